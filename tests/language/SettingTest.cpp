@@ -117,7 +117,7 @@ TEST_F (Setting, ReadingChoosesTheLanguage)
     }
 }
 
-TEST_F (Setting, MissingFileFollowsTheSystemAndStaysMissing)
+TEST_F (Setting, MissingOrUnreadableFileFollowsTheSystemAndStaysAsItWas)
 {
     for (const bool swedish : { true, false })
     {
@@ -127,6 +127,17 @@ TEST_F (Setting, MissingFileFollowsTheSystemAndStaysMissing)
         EXPECT_TRUE (sprak::laddat());
         EXPECT_EQ (sprak::lage(), ! swedish);
         EXPECT_FALSE (settingsFile().exists());
+    }
+
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().replaceWithText ("<PROPERTIES><VALUE name=\"sprak\" val="));
+    for (const bool swedish : { true, false })
+    {
+        setSystemSwedish (swedish);
+        setLanguage (false, swedish);
+        sprak::lasInstallning();
+        EXPECT_EQ (sprak::lage(), ! swedish);
+        EXPECT_EQ (settingsFile().loadFileAsString(), "<PROPERTIES><VALUE name=\"sprak\" val=");
     }
 }
 
