@@ -4,10 +4,24 @@
 
 #include "engine/Engine.h"
 
-// The one audio processor of the program: owns the parameters and the chop engine.
-class NirkProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <utility>
+#include <vector>
+
+// The one audio processor of the program. Owns the 49 parameters, the chop engine, the eight
+// scene slots and the transport state, and runs a fixed frame around the engine once per block.
+// The editor reads the public members directly: apvts, engine (its published values),
+// currentPreset, activeScene, scenes and hostPlaying.
+class NirkProcessor : public juce::AudioProcessor,
+                      private juce::Timer
 {
 public:
+    // One scene slot: (parameter ID, real value) pairs; an empty list is an empty slot.
+    using SceneSlot = std::vector<std::pair<juce::String, float>>;
+    static constexpr int numScenes = 8;
+    static constexpr int maxNoteEvents = 1024;
+
     NirkProcessor();
     ~NirkProcessor() override;
 
@@ -31,7 +45,32 @@ public:
     void setStateInformation (const void*, int) override;
     bool isBusesLayoutSupported (const BusesLayout&) const override;
 
+    // The scene request intake, every 33 ms on the message thread.
+    void timerCallback() override;
+
+    // Applies factory preset index (0..33; anything else changes nothing). Message thread.
+    void applyPreset (int index);
+
+    // A snapshot of every parameter in the engine's units. Any thread; allocates nothing.
+    nk::Patch readPatch() const;
+
+    // Scene slots 0..7, message thread (the editor's scene buttons and MIDI notes 60..67).
+    // Saving stores the 46 parameters a preset sets and makes the slot active; recalling a
+    // filled slot writes its values back, makes it active and clears currentPreset; recalling
+    // an empty slot, or a slot number outside 0..7, does nothing.
+    void saveScene (int slot);
+    void recallScene (int slot);
+
+    //==============================================================================
+    std::atomic<int> activeScene { -1 };
+    juce::AudioProcessorValueTreeState apvts;
     nk::Engine engine;
+    std::atomic<int> currentPreset { -1 };
+    std::atomic<bool> hostPlaying { false };
+    double freeRunPpq = 0.0;
+    std::vector<float> monoScratch;
+    std::vector<nk::MidiEv> midiEvents;
+    std::array<SceneSlot, numScenes> scenes;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NirkProcessor)
