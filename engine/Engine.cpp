@@ -1,5 +1,7 @@
 #include "Engine.h"
-#include "StepGeometry.h"
+#include "ChopTrigger.h"
+#include "KickDetector.h"
+#include "OutputStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +152,29 @@ Engine::Frame Engine::beginBlock (const Patch& patch, double p, double bpm, int 
     return f;
 }
 
+Engine::BlockValues Engine::blockValues (const Patch& patch, const Frame& frame, double beatPosition) const
+{
+    BlockValues bv;
+    bv.beat0 = beatPosition;
+    bv.beatsPerSample = frame.beatsPerSample;
+    bv.halfBeat = static_cast<int64_t> (samplesPerBeat * 0.5);
+    bv.kickHold = static_cast<int64_t> (sampleRate * 0.035);
+    bv.kickMinGap = static_cast<int64_t> (0.09 * sampleRate);
+    bv.kickLookBack = 0.004 * sampleRate * frame.beatsPerSample;
+
+    // One-pole coefficients in single precision, like the detector's.
+    const auto f = static_cast<float> (sampleRate);
+    bv.gateCoef = 1.0f - std::exp (-1.0f / (0.0015f * f));
+    bv.smoothCoef = 1.0f - std::exp (-1.0f / (0.02f * f));
+    bv.pumpDecay = static_cast<float> (std::exp (-1.0 / (0.16 * samplesPerBeat)));
+    bv.holdReleaseCoef = static_cast<float> (std::exp (-1.0 / (0.004 * sampleRate)));
+
+    for (int i = 0; i < 4; ++i)
+        bv.lane[i] = laneValues (patch.lanes[i], frame.amtScale, frame.drive, sampleRate, laneBufferLength);
+    bv.context = laneContext (inputHistory, historyLength, laneBufferLength, attackStep, sampleRate);
+    return bv;
+}
+
 void Engine::process (const Patch& patch, double beatPosition, double bpm,
                       float* left, float* right, int numSamples,
                       const MidiEv* events, int numEvents)
@@ -164,16 +189,66 @@ void Engine::process (const Patch& patch, double beatPosition, double bpm,
     const Frame frame = beginBlock (patch, beatPosition, bpm, numSamples);
 
     Hit hits[maxHitsPerBlock];
-    int numHits = 0;
-    (void) hits;
-    (void) frame;
-    (void) left;
-    (void) right;
-    (void) events;
-    (void) numEvents;
+    const int numHits = frame.schedule
+        ? scheduleChops (patch, frame.t0, frame.t1, numSamples, frame.fill, frame.effChaos, hits)
+        : 0;
 
-    // Chop scheduling and the per-sample loop are not built yet: the pair passes unchanged.
-    (void) numHits;
+    const BlockValues bv = blockValues (patch, frame, beatPosition);
+    globalMixCoef = 1.0f - std::exp (-1.0f / (0.004f * static_cast<float> (sampleRate)));
+
+    float* const inL = inputHistory[0].data();
+    float* const inR = inputHistory[1].data();
+    int eventCursor = 0;
+    int hitCursor = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // 1. Note events due at this sample (a negative offset counts as 0).
+        while (eventCursor < numEvents && events[eventCursor].offset <= i)
+            applyEvent (events[eventCursor++], patch, bv);
+
+        const double beat = beatPosition + static_cast<double> (i) * frame.beatsPerSample;
+        const float dryL = left[i];
+        const float dryR = right[i];
+
+        // 2. Kick detector, kick pattern and pump envelope.
+        detectKick (dryL, dryR, beat, bv);
+
+        // 3. Chops due. The sixteenth position matters only to the kick guard.
+        geo::SixteenthPosition six;
+        if (patch.kspar)
+            six = geo::sixteenthPosition (4.0 * beat);
+        while (hitCursor < numHits && hits[hitCursor].offset == i)
+            fireHit (hits, hitCursor++, patch, bv, six);
+
+        // 4. Input history.
+        inL[writePos] = dryL;
+        inR[writePos] = dryR;
+
+        // 5. The four lanes in series.
+        float l = dryL, r = dryR;
+        for (int lane = 0; lane < 4; ++lane)
+            if (lanes[(size_t) lane].stage != Idle)
+                runLane (lanes[(size_t) lane], bv.lane[lane], bv.context, l, r);
+
+        // 6. Soft clip.
+        l = softClip (l);
+        r = softClip (r);
+
+        // 7. Kick gate, dry/wet mix; 8. output history.
+        updateKickGate (patch, bv, six);
+        mixAndRecord (patch, bv, dryL, dryR, l, r);
+
+        // 9. Global momentary effect.
+        globalEffect (l, r);
+
+        // 10. Output gain and write-back.
+        left[i] = l * outGainSmoothed;
+        right[i] = r * outGainSmoothed;
+        if (++writePos >= historyLength)
+            writePos = 0;
+        ++sampleCounter;
+    }
 
     // Block end: plain copies for the editor.
     std::copy (std::begin (kickPattern), std::end (kickPattern), std::begin (kickPatternView));

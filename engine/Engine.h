@@ -6,7 +6,10 @@
 //
 // Real-time rules: only prepare() allocates; process() takes no lock and allocates nothing.
 
+#include "LaneEffects.h"
 #include "Patch.h"
+#include "Scheduler.h"
+#include "StepGeometry.h"
 
 #include <array>
 #include <atomic>
@@ -17,50 +20,16 @@
 namespace nk
 {
 
-// One scheduled chop of a block.
-struct Hit
-{
-    int lane = 0;
-    int offset = 0;         // sample index within the block
-    float strength = 1.0f;  // 0.55..1
-};
-
-constexpr int maxHitsPerBlock = 32;
-
 class Engine
 {
 public:
-    // Envelope stages of a lane's chop.
-    enum Stage : int
-    {
-        Idle = 0,
-        Attack = 1,
-        Hold = 2,
-        Release = 3
-    };
-
-    // Per-lane chop and effect state.
-    struct LaneState
-    {
-        float svf[4] = { 0.0f, 0.0f, 0.0f, 0.0f }; // ic1L, ic2L, ic1R, ic2R
-        std::vector<float> combL, combR;
-        int combWrite = 0;
-        float env = 0.0f;
-        float strength = 1.0f;
-        int stage = Idle;
-        int holdLeft = 0;
-        float releaseCoef = 0.999f;
-        float samplesPerStep = 1000.0f;
-        int grainStart = 0;
-        int grainLen = 0;
-        int grainPos = 0;
-        float shCounter = 0.0f;
-        float heldL = 0.0f, heldR = 0.0f;
-        double tapePos = 0.0;
-        int tapeElapsed = 0;
-        int tapeLen = 1;
-        int64_t lastTriggerSample = std::numeric_limits<int64_t>::min();
-    };
+    // Per-lane chop and effect state, and its envelope stages.
+    using LaneState = nk::LaneState;
+    using Stage = LaneState::Stage;
+    static constexpr Stage Idle = LaneState::Idle;
+    static constexpr Stage Attack = LaneState::Attack;
+    static constexpr Stage Hold = LaneState::Hold;
+    static constexpr Stage Release = LaneState::Release;
 
     // What the block frame computes before scheduling and the sample loop.
     struct Frame
@@ -148,7 +117,46 @@ public:
     static constexpr int64_t noChopYet = -(int64_t (1) << 62);
 
 private:
+    // Values that depend only on the sample rate, the tempo and the patch, computed once per
+    // block before the sample loop.
+    struct BlockValues
+    {
+        double beat0 = 0.0;           // beat position of the block's first sample
+        double beatsPerSample = 0.0;
+        int64_t halfBeat = 0;         // samples in half a beat (neighbour condition)
+        int64_t kickHold = 0;         // 35 ms after a detected kick
+        int64_t kickMinGap = 0;       // 90 ms between two detected kicks
+        double kickLookBack = 0.0;    // 4 ms in beats
+        float gateCoef = 0.0f;        // 1.5 ms one-pole of the kick gate
+        float smoothCoef = 0.0f;      // 20 ms one-pole of mix and output gain
+        float pumpDecay = 0.0f;
+        float holdReleaseCoef = 0.0f; // 4 ms release of the hold group
+        LaneValues lane[4];
+        LaneContext context;
+    };
+
     void resetLane (LaneState& lane);
+    BlockValues blockValues (const Patch& patch, const Frame& frame, double beatPosition) const;
+
+    // Chop triggering and the note map.
+    void applyEvent (const MidiEv& ev, const Patch& patch, const BlockValues& bv);
+    void handTrigger (int lane, float velocity, const Patch& patch, const BlockValues& bv);
+    void fireHit (const Hit* hits, int index, const Patch& patch, const BlockValues& bv,
+                  const geo::SixteenthPosition& six);
+    void triggerLane (int lane, float strength, const LanePatch& lp, const BlockValues& bv);
+    void chokeOthers (int lane);
+    inline void updateKickGate (const Patch& patch, const BlockValues& bv, const geo::SixteenthPosition& six) noexcept;
+
+    // Kick detector, kick pattern and pump.
+    inline void detectKick (float inL, float inR, double beat, const BlockValues& bv) noexcept;
+    void enterBar (int64_t bar);
+    void kickDetected (double beat, const BlockValues& bv);
+
+    // Output stage and global momentary effects.
+    inline void mixAndRecord (const Patch& patch, const BlockValues& bv, float dryL, float dryR, float& l, float& r) noexcept;
+    inline void globalEffect (float& l, float& r) noexcept;
+    void startGlobalEffect (int note);
+    void globalEffectPair (float& gl, float& gr);
 };
 
 } // namespace nk

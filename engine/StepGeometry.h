@@ -128,40 +128,76 @@ inline bool dejaVuActive (const Global& g) noexcept
     return g.loopTurns > 0 && g.dejavu > 0.0f;
 }
 
+// The four stream keys of one lane. A caller that walks many steps of a lane computes them
+// once and uses the keyed forms below; the plain forms compute them per call. Both give the
+// same results.
+struct LaneKeys
+{
+    uint32_t dejaVu, jitter, dropout, strength;
+};
+
+constexpr LaneKeys laneKeys (int lane) noexcept
+{
+    return { streamKey (lane, streamDejaVu), streamKey (lane, streamJitter),
+             streamKey (lane, streamDropout), streamKey (lane, streamStrength) };
+}
+
 // The identity that keys a step's jitter, dropout and strength draws: the step itself,
 // or under DÉJÀ VU (chosen by a fixed draw per real step) the same corner of the turn
 // whose number is equal modulo the loop length.
-inline int64_t stepIdentity (int lane, int64_t k, const Shape& shape, const Global& g) noexcept
+inline int64_t stepIdentityKeyed (const LaneKeys& keys, int64_t k, int sides, const Global& g) noexcept
 {
     if (! dejaVuActive (g))
         return k;
 
-    const int64_t s = std::max (shape.sides, 1);
-    if (stepRandom (lane, streamDejaVu, static_cast<uint32_t> (k)) < g.dejavu)
+    const int64_t s = std::max (sides, 1);
+    if (stepRandomKeyed (keys.dejaVu, static_cast<uint32_t> (k)) < g.dejavu)
         return floorMod (floorDiv (k, s), g.loopTurns) * s + floorMod (k, s) + loopIdentityBase;
 
     return k;
 }
 
+inline int64_t stepIdentity (int lane, int64_t k, const Shape& shape, const Global& g) noexcept
+{
+    return stepIdentityKeyed (laneKeys (lane), k, shape.sides, g);
+}
+
 // The time of step k given its identity, in step units. Groove delays odd steps; the
 // jitter is drawn in single precision and widened before it is added.
-inline double hitPosForIdentity (int lane, int64_t k, int64_t id, const Global& g) noexcept
+inline double hitPosKeyed (const LaneKeys& keys, int64_t k, int64_t id, const Global& g) noexcept
 {
     const double groove = (k & 1) != 0 ? static_cast<double> (g.svang) * 0.33 : 0.0;
-    const float jitter = (stepRandom (lane, streamJitter, static_cast<uint32_t> (id)) - 0.5f) * g.kaos * 0.7f;
+    const float jitter = (stepRandomKeyed (keys.jitter, static_cast<uint32_t> (id)) - 0.5f) * g.kaos * 0.7f;
     return static_cast<double> (k) + (static_cast<double> (jitter) + groove);
+}
+
+inline double hitPosForIdentity (int lane, int64_t k, int64_t id, const Global& g) noexcept
+{
+    return hitPosKeyed (laneKeys (lane), k, id, g);
 }
 
 // The time of a lane's step k in step units.
 inline double hitPos (int lane, int64_t k, const Shape& shape, const Global& g) noexcept
 {
-    return hitPosForIdentity (lane, k, stepIdentity (lane, k, shape, g), g);
+    const LaneKeys keys = laneKeys (lane);
+    return hitPosKeyed (keys, k, stepIdentityKeyed (keys, k, shape.sides, g), g);
+}
+
+// The draw below which a step is dropped by chance: 0.3 × effective chaos.
+inline float dropoutThreshold (float effChaos) noexcept
+{
+    return 0.3f * effChaos;
 }
 
 // Whether a step is dropped by chance under chaos (its draw keyed by the identity).
+inline bool droppedOutKeyed (const LaneKeys& keys, int64_t id, float threshold) noexcept
+{
+    return stepRandomKeyed (keys.dropout, static_cast<uint32_t> (id)) < threshold;
+}
+
 inline bool droppedOut (int lane, int64_t id, float effChaos) noexcept
 {
-    return stepRandom (lane, streamDropout, static_cast<uint32_t> (id)) < 0.3f * effChaos;
+    return droppedOutKeyed (laneKeys (lane), id, dropoutThreshold (effChaos));
 }
 
 // A lane's step coordinate at turn position t: s × (t × (1 − spin/8) − rot), evaluated as
@@ -177,6 +213,49 @@ inline double stepCoordinate (double t, float rot, float spin, int sides) noexce
 constexpr int clampSides (int sides) noexcept
 {
     return sides < 1 ? 1 : (sides > 16 ? 16 : sides);
+}
+
+// Largest integer not above x (|x| < 2^63), without a library call.
+inline int64_t floorToInt64 (double x) noexcept
+{
+    const auto t = static_cast<int64_t> (x);
+    return static_cast<double> (t) > x ? t - 1 : t;
+}
+
+// x rounded to the nearest integer, halves away from zero (|x| < 2^52), without a library
+// call; x - trunc(x) is exact in that range, so the result equals std::round.
+inline int64_t roundHalfAway (double x) noexcept
+{
+    const auto t = static_cast<int64_t> (x);
+    const double frac = x - static_cast<double> (t);
+    return frac >= 0.5 ? t + 1 : (frac <= -0.5 ? t - 1 : t);
+}
+
+// A position in sixteenth notes, its nearest sixteenth, that sixteenth's slot in the bar
+// (0..15, negative positions wrap the same way) and the distance to it.
+struct SixteenthPosition
+{
+    double pos = 0.0;
+    int64_t nearest = 0;
+    int slot = 0;
+    double dist = 0.0;
+};
+
+inline SixteenthPosition sixteenthPosition (double sixteenths) noexcept
+{
+    SixteenthPosition p;
+    p.pos = sixteenths;
+    p.nearest = roundHalfAway (sixteenths);
+    p.slot = static_cast<int> (p.nearest & 15);
+    p.dist = std::abs (sixteenths - static_cast<double> (p.nearest));
+    return p;
+}
+
+// The pattern half of the kick-guard test: a chop is kept off a sixteenth whose learned kick
+// level exceeds 0.45 when it lies within 0.3 of a sixteenth of it.
+inline bool kickPatternSkips (const float* kickPattern, const SixteenthPosition& p) noexcept
+{
+    return kickPattern[p.slot] > 0.45f && p.dist < 0.3;
 }
 
 } // namespace geo
