@@ -1,6 +1,8 @@
 #include "editor/look/EditorColours.h"
 #include "editor/look/ZorvLnF.h"
 
+#include "tests/support/Snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,10 +14,6 @@ juce::Colour pixel (const juce::Image& img, int x, int y)
     return img.getPixelAt (x, y);
 }
 
-juce::Image snapshot (juce::Component& c)
-{
-    return c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
-}
 
 ::testing::AssertionResult sameRgb (juce::Colour actual, juce::Colour expected, int tolerance = 0)
 {
@@ -109,7 +107,7 @@ TEST (LookAndFeel, ComboBoxOutlineAndArrow)
         box.setBounds (0, 0, 108, 28);
         if (own)
             box.setColour (juce::ComboBox::arrowColourId, violet);
-        const auto img = snapshot (box);
+        const auto img = snapshotOf (box);
         EXPECT_TRUE (sameRgb (pixel (img, 94, 13), own ? violet : ZorvColours::sodium));
         EXPECT_TRUE (sameRgb (pixel (img, 54, 0), ZorvColours::line2));
         box.setLookAndFeel (nullptr);
@@ -146,7 +144,7 @@ struct KnobCase
 juce::Image paintSlider (ZorvLnF& lnf, juce::Slider& s)
 {
     s.setLookAndFeel (&lnf);
-    auto img = snapshot (s);
+    auto img = snapshotOf (s);
     s.setLookAndFeel (nullptr);
     return img;
 }
@@ -200,11 +198,7 @@ TEST (LookAndFeel, KnobGeometry)
         img = paintSlider (lnf, s);
         EXPECT_TRUE (sameRgb (onArc (0.5f), ZorvColours::sodium, 2));
         EXPECT_TRUE (sameRgb (onArc (2.0f), ZorvColours::sodium, 2));
-        juce::PNGImageFormat png;
-        auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("knob-" + juce::String (c.w) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        png.writeImageToStream (img, out);
+        writeTestPng (img, "knob-" + juce::String (c.w));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "LanguageState.h"
+#include "tests/support/LanguageState.h"
 
 #include "language/AboutStory.h"
 #include "language/Sprak.h"

@@ -1,5 +1,5 @@
-#include "LanguageState.h"
-#include "TestHome.h"
+#include "tests/support/LanguageState.h"
+#include "tests/support/TestHome.h"
 
 #include "language/Installning.h"
 #include "language/Locale.h"

@@ -1,4 +1,4 @@
-#include "TestHome.h"
+#include "tests/support/TestHome.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +14,7 @@ struct TempHome
 
     TempHome()
     {
-        const auto base = std::filesystem::temp_directory_path() / "nirk-language-XXXXXX";
+        const auto base = std::filesystem::temp_directory_path() / "nirk-test-XXXXXX";
         std::string pattern = base.string();
         if (mkdtemp (pattern.data()) == nullptr)
             throw std::runtime_error ("cannot create a temporary home folder");
