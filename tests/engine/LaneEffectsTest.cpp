@@ -339,11 +339,8 @@ TEST (LaneEffects, EffectChangedMidChopCarriesTheChopOn)
     // Lane 1 stutters (hand trigger), then becomes a crush at tone 0: the chop goes on with
     // the stutter's hold, now as a crush (0.5 leaves as 0.65 at full amount).
     Patch p = silentPatch();
-    p.makro = 0.6f;   // amount scale 1: depth = amt
-    p.lanes[1].fx = 2;
-    p.lanes[1].amt = 1.0f;
+    fullDepthLane (p, 1, 2);
     p.lanes[1].tone = 0.0f;
-    p.lanes[1].len = 1.0f;
     Harness h (p);
     h.source = [] (int64_t, float& l, float& r) { l = r = 0.5f; };
     h.run (64, { noteOn (0, 49) });
@@ -362,10 +359,7 @@ TEST (LaneEffects, EffectChangedMidChopCarriesTheChopOn)
 TEST (LaneEffects, MuteSilencesTheLanesAfterIt)
 {
     Patch p = silentPatch();
-    p.makro = 0.6f;
-    p.lanes[0].fx = 5;
-    p.lanes[0].amt = 1.0f;
-    p.lanes[0].len = 1.0f;
+    fullDepthLane (p, 0, 5);
     p.lanes[1].fx = 3;         // a crush after it, working on silence
     p.lanes[1].tone = 0.0f;
     p.lanes[1].amt = 1.0f;

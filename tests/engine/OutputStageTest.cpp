@@ -203,10 +203,7 @@ TEST (OutputStage, PumpPushesTheEffectAsideAtTheDetectedKick)
     // Lane 0 mutes fully for the whole passage, so the output is dry × (1 − wet) and shows
     // the wet share: mix × (1 − pump × pumpEnvelope).
     Patch p = silentPatch();
-    p.makro = 0.6f;
-    p.lanes[0].fx = 5;
-    p.lanes[0].amt = 1.0f;
-    p.lanes[0].len = 1.0f;
+    fullDepthLane (p, 0, 5);
     p.lanes[0].sides = 1;
     p.pump = 1.0f;
     Harness h (p);
