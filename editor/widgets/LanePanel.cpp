@@ -29,16 +29,26 @@ const KnobSpec knobSpecs[6] = {
 
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 
-void fillBox (juce::ComboBox& box, const juce::StringArray& items)
+using BoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+// Fills a lane box with a choice list (item IDs from 1), colours its arrow and binds it to its
+// parameter; only then gives it its change handler, so the selection that the attachment makes
+// at once runs no handler. The handler shows the selection's help text, as it stands and
+// untranslated, as the box's tooltip (none for an index outside the list) and repaints the
+// panel for its help line.
+std::unique_ptr<BoxAttachment> bindBox (juce::ComboBox& box, const juce::StringArray& items, juce::Colour arrow,
+                                        juce::AudioProcessorValueTreeState& apvts, const juce::String& paramID,
+                                        const juce::StringArray& help, juce::Component& panel)
 {
     for (int i = 0; i < items.size(); ++i)
         box.addItem (items[i], i + 1);
-}
-
-// The help texts are shown as they stand, untranslated; an index outside the list gives none.
-void showHelpAsTooltip (juce::ComboBox& box, const juce::StringArray& help)
-{
-    box.setTooltip (help[box.getSelectedItemIndex()]);
+    box.setColour (juce::ComboBox::arrowColourId, arrow);
+    auto attachment = std::make_unique<BoxAttachment> (apvts, paramID, box);
+    box.onChange = [&box, &help, &panel] {
+        box.setTooltip (help[box.getSelectedItemIndex()]);
+        panel.repaint();
+    };
+    return attachment;
 }
 } // namespace
 
@@ -60,24 +70,10 @@ LanePanel::LanePanel (NirkProcessor& p, int laneIndex)
     onButton.onClick = [this] { repaint(); };
     addAndMakeVisible (onButton);
 
-    // Each attachment selects its item before the change handler exists, so that first
-    // selection runs no handler.
-    fillBox (fxBox, nk::fxNames());
-    fxBox.setColour (juce::ComboBox::arrowColourId, colour);
-    fxAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, nk::lid (lane, "fx"), fxBox);
-    fxBox.onChange = [this] {
-        showHelpAsTooltip (fxBox, nk::fxHelp());
-        repaint();
-    };
+    fxAttachment = bindBox (fxBox, nk::fxNames(), colour, apvts, nk::lid (lane, "fx"), nk::fxHelp(), *this);
     addAndMakeVisible (fxBox);
 
-    fillBox (condBox, nk::condNames());
-    condBox.setColour (juce::ComboBox::arrowColourId, colour);
-    condAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, nk::lid (lane, "cond"), condBox);
-    condBox.onChange = [this] {
-        showHelpAsTooltip (condBox, nk::condHelp());
-        repaint();
-    };
+    condAttachment = bindBox (condBox, nk::condNames(), colour, apvts, nk::lid (lane, "cond"), nk::condHelp(), *this);
     condBox.setTooltip (sprak::tr (utf8 ("Villkor: när formen får hugga")));
     addAndMakeVisible (condBox);
 

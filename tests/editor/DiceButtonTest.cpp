@@ -1,6 +1,7 @@
 #include "editor/look/ZorvColours.h"
 #include "editor/widgets/DiceButton.h"
 #include "tests/editor/WidgetTestSupport.h"
+#include "tests/support/LanguageState.h"
 #include "tests/support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +197,32 @@ TEST (DiceButton, PressedAndHoveredBrightening)
     EXPECT_TRUE (sameRgb (pressed.getPixelAt (16, 8), body020));
     boxed.setState (juce::Button::buttonNormal);
     EXPECT_TRUE (sameRgb (snapshotOf (boxed).getPixelAt (16, 8), ZorvColours::sodiumDk));
+}
+
+TEST (DiceButton, CaptionIsTranslatedWhenPainted)
+{
+    // The caption is kept in Swedish and drawn through the translation: "ALLT" reads "ALL".
+    const juce::Rectangle<int> inside (32, 4, 50, 24); // within the box fill, clear of the outline
+    const auto captionAs = [inside] (const juce::String& text) {
+        juce::Image img (juce::Image::ARGB, 90, 32, true);
+        juce::Graphics g (img);
+        g.setColour (ZorvColours::raised);
+        g.fillRect (img.getBounds());
+        g.setColour (ZorvColours::text);
+        g.setFont (uiFont (12.5f, true));
+        g.drawText (text, juce::Rectangle<float> (31.0f, 1.0f, 58.0f, 30.0f), juce::Justification::centred, true);
+        return img.getClippedImage (inside);
+    };
+
+    PaintableDice die ("", "ALLT");
+    die.setBounds (0, 0, 90, 32);
+    for (bool english : { false, true })
+    {
+        setLanguage (true, english);
+        const auto img = die.paintAs (false, false);
+        EXPECT_TRUE (sameArea (img, inside, captionAs (english ? "ALL" : "ALLT"))) << english;
+        EXPECT_FALSE (sameArea (img, inside, captionAs (english ? "ALLT" : "ALL"))) << english;
+        EXPECT_EQ (die.label, "ALLT");
+    }
+    setLanguage (false, false);
 }

@@ -6,6 +6,7 @@
 #include "editor/look/Fonts.h"
 #include "processor/NirkProcessor.h"
 #include "processor/ParameterWrite.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,6 @@ inline float raw (NirkProcessor& proc, const juce::String& id)
 inline void set (NirkProcessor& proc, const juce::String& id, float value)
 {
     nk::writeParameter (*proc.apvts.getParameter (id), value);
-}
-
-inline ::testing::AssertionResult sameRgb (juce::Colour actual, juce::Colour expected, int tolerance = 0)
-{
-    const int dr = std::abs ((int) actual.getRed() - (int) expected.getRed());
-    const int dg = std::abs ((int) actual.getGreen() - (int) expected.getGreen());
-    const int db = std::abs ((int) actual.getBlue() - (int) expected.getBlue());
-    if (dr <= tolerance && dg <= tolerance && db <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << actual.toDisplayString (true) << ", expected "
-                                         << expected.toDisplayString (true);
 }
 
 // src over dst at the given alpha byte, by the usual blend.
