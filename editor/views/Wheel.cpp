@@ -141,10 +141,11 @@ void Wheel::paint (juce::Graphics& g)
     const float cx = centre.x, cy = centre.y;
     const float R = std::min (w, h) * 0.5f - 34.0f;
 
-    // Glow.
+    // Glow: the gradient reaches full transparency at R, so of its disc of radius 1.1 R only
+    // the part within R changes a pixel; filling just that part gives the same picture.
     g.setGradientFill (juce::ColourGradient (ZorvColours::sodium.withAlpha (0.1f), centre,
                                              ZorvColours::ground.withAlpha (0.0f), centre.translated (R, 0.0f), true));
-    g.fillEllipse (circleAround (centre, 2.2f * R));
+    g.fillEllipse (circleAround (centre, 2.0f * R));
 
     // Outer ring, pump pulse, inner rings.
     g.setColour (ZorvColours::line2);
