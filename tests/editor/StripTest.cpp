@@ -8,17 +8,6 @@ using namespace viewtest;
 
 namespace
 {
-nk::LanePatch lanePatch (int sides, float rot = 0.0f, float spin = 0.0f, int cond = 0)
-{
-    nk::LanePatch lp;
-    lp.on = true;
-    lp.sides = sides;
-    lp.rot = rot;
-    lp.spin = spin;
-    lp.cond = cond;
-    return lp;
-}
-
 const float noKicks[16] {};
 
 Strip::Row row (const nk::LanePatch& lp, double turn, const nk::geo::Global& g = {}, bool fill = false,

@@ -78,6 +78,18 @@ struct ViewRig
     juce::Image stripImage() { return snapshot (strip); }
 };
 
+// A lane that is on, with a shape and a condition.
+inline nk::LanePatch lanePatch (int sides, float rot = 0.0f, float spin = 0.0f, int cond = 0)
+{
+    nk::LanePatch lp;
+    lp.on = true;
+    lp.sides = sides;
+    lp.rot = rot;
+    lp.spin = spin;
+    lp.cond = cond;
+    return lp;
+}
+
 // The language flags are process-wide; a test that switches to English puts Swedish back.
 struct English
 {

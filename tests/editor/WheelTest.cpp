@@ -11,17 +11,6 @@ using namespace viewtest;
 
 namespace
 {
-nk::LanePatch lanePatch (int sides, float rot = 0.0f, float spin = 0.0f, int cond = 0)
-{
-    nk::LanePatch lp;
-    lp.on = true;
-    lp.sides = sides;
-    lp.rot = rot;
-    lp.spin = spin;
-    lp.cond = cond;
-    return lp;
-}
-
 double frac (double x) { return x - std::floor (x); }
 
 // Distance between two phases around the circle.
