@@ -70,7 +70,7 @@ Wheel::Polygon Wheel::cornerPhases (int lane, const nk::LanePatch& lanePatch, co
 //==============================================================================
 juce::String Wheel::tempoText (double bpm)
 {
-    return juce::String (static_cast<int64_t> (std::nearbyint (bpm))); // ties to even
+    return juce::String (static_cast<int> (std::nearbyint (bpm))); // ties to even
 }
 
 juce::String Wheel::subtitleText (float taktRaw, bool linjar)
