@@ -52,8 +52,9 @@ void Engine::globalEffectPair (float& gl, float& gr)
         // Brake: the read head slows to a stop over one beat while the level sinks to silence.
         const float p = static_cast<float> (globalElapsed) / static_cast<float> (globalLen);
         const float s = 1.0f - std::clamp (p, 0.0f, 1.0f);
-        const float speed = std::pow (s, 1.3f);
-        const float gain = std::pow (s, 0.3f);
+        // Once stopped, both powers of 0 are 0: skip the calls.
+        const float speed = s == 0.0f ? 0.0f : std::pow (s, 1.3f);
+        const float gain = s == 0.0f ? 0.0f : std::pow (s, 0.3f);
         const auto i0 = static_cast<int> (globalReadPos);
         const int i1 = i0 + 1 >= n ? 0 : i0 + 1;
         const auto f = static_cast<float> (globalReadPos - static_cast<double> (i0));

@@ -50,32 +50,25 @@ int scheduleChops (const Patch& patch, double t0, double t1, int numSamples, boo
 
         const geo::LaneKeys keys = geo::laneKeys (lane);
         const double span = u1 - u0;
-        const int64_t last = geo::floorToInt64 (u1) + 1;
 
-        for (int64_t k = geo::floorToInt64 (u0) - 1; k <= last && count < maxHitsPerBlock; ++k)
-        {
-            const int64_t id = geo::stepIdentityKeyed (keys, k, s, g);
-            const double t = geo::hitPosKeyed (keys, k, id, g);
-            if (! (u0 <= t && t < u1))
-                continue;
-            if (geo::droppedOutKeyed (keys, id, dropThreshold))
-                continue;
-            if (! conditionAllows (lp.cond, floorDiv (k, s), fill))
-                continue;
+        geo::forEachStepIn (keys, s, g, u0, u1, [&] (const geo::PlacedStep& st) {
+            if (geo::stepFateKeyed (keys, st, s, lp.cond, fill, dropThreshold) != geo::StepFate::chops)
+                return true;
 
-            int offset = static_cast<int> ((t - u0) / span * n);
+            int offset = static_cast<int> ((st.time - u0) / span * n);
             if (offset > numSamples - 1)
                 offset = numSamples - 1;
             if (offset < 0)
                 offset = 0;
 
-            const float base = floorMod (k, s) == 0 ? 1.0f : 0.78f;
-            const float r = geo::stepRandomKeyed (keys.strength, static_cast<uint32_t> (id));
+            const float base = floorMod (st.step, s) == 0 ? 1.0f : 0.78f;
+            const float r = geo::stepRandomKeyed (keys.strength, static_cast<uint32_t> (st.id));
             float strength = base + (r - 0.5f) * strengthWidth;
             strength = strength < 0.55f ? 0.55f : (strength > 1.0f ? 1.0f : strength);
 
             hits[count++] = { lane, offset, strength };
-        }
+            return count < maxHitsPerBlock;
+        });
     }
 
     sortHits (hits, count);

@@ -222,6 +222,56 @@ inline int64_t floorToInt64 (double x) noexcept
     return static_cast<double> (t) > x ? t - 1 : t;
 }
 
+// One step of a lane placed in time: the step, the identity that keys its draws, its time.
+struct PlacedStep
+{
+    int64_t step = 0;
+    int64_t id = 0;
+    double time = 0.0;
+};
+
+inline PlacedStep placeStepKeyed (const LaneKeys& keys, int64_t k, int sides, const Global& g) noexcept
+{
+    const int64_t id = stepIdentityKeyed (keys, k, sides, g);
+    return { k, id, hitPosKeyed (keys, k, id, g) };
+}
+
+// Visits, in increasing order, every step of a lane whose time lies in [u0, u1), as
+// visit (const PlacedStep&), until visit returns false. Groove and chaos move a step at most
+// 0.68 step later or 0.35 step earlier than k, so the walk from floor(u0) − 1 to floor(u1) + 1
+// finds every such step. An empty or reversed window visits nothing.
+template <typename Visit>
+inline void forEachStepIn (const LaneKeys& keys, int sides, const Global& g, double u0, double u1, Visit&& visit)
+{
+    const int64_t last = floorToInt64 (u1) + 1;
+    for (int64_t k = floorToInt64 (u0) - 1; k <= last; ++k)
+    {
+        const PlacedStep st = placeStepKeyed (keys, k, sides, g);
+        if (u0 <= st.time && st.time < u1 && ! visit (st))
+            return;
+    }
+}
+
+// What the tests made when a step is placed decide for it, in this order: the dropout draw
+// (keyed by the identity), then the lane's condition on the step's real turn. The neighbour
+// condition passes here: it is decided when the chop is due.
+enum class StepFate
+{
+    chops,
+    droppedOut,
+    conditionFails
+};
+
+inline StepFate stepFateKeyed (const LaneKeys& keys, const PlacedStep& st, int sides, int cond, bool fill,
+                               float dropThreshold) noexcept
+{
+    if (droppedOutKeyed (keys, st.id, dropThreshold))
+        return StepFate::droppedOut;
+    if (! conditionAllows (cond, floorDiv (st.step, std::max (sides, 1)), fill))
+        return StepFate::conditionFails;
+    return StepFate::chops;
+}
+
 // x rounded to the nearest integer, halves away from zero (|x| < 2^52), without a library
 // call; x - trunc(x) is exact in that range, so the result equals std::round.
 inline int64_t roundHalfAway (double x) noexcept

@@ -1,6 +1,7 @@
 #include "editor/look/EditorColours.h"
 #include "editor/look/ZorvLnF.h"
 
+#include "tests/support/Pixels.h"
 #include "tests/support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@ namespace
 juce::Colour pixel (const juce::Image& img, int x, int y)
 {
     return img.getPixelAt (x, y);
-}
-
-
-::testing::AssertionResult sameRgb (juce::Colour actual, juce::Colour expected, int tolerance = 0)
-{
-    const int dr = std::abs ((int) actual.getRed() - (int) expected.getRed());
-    const int dg = std::abs ((int) actual.getGreen() - (int) expected.getGreen());
-    const int db = std::abs ((int) actual.getBlue() - (int) expected.getBlue());
-    if (dr <= tolerance && dg <= tolerance && db <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << actual.toDisplayString (true) << ", expected "
-                                         << expected.toDisplayString (true);
 }
 
 // A toggle button under the look and feel, painted into an image.

@@ -79,6 +79,16 @@ inline nk::Patch silentPatch()
     return p;
 }
 
+// Macro 0.6 (amount scale 1) and a lane at full depth and full chop length, off until
+// played by hand: its chops act at exactly the amount the effect's formula says.
+inline void fullDepthLane (nk::Patch& p, int lane, int fx)
+{
+    p.makro = 0.6f;
+    p.lanes[lane].fx = fx;
+    p.lanes[lane].amt = 1.0f;
+    p.lanes[lane].len = 1.0f;
+}
+
 inline nk::MidiEv noteOn (int offset, int note, float velocity = 1.0f) { return { offset, note, velocity, true }; }
 inline nk::MidiEv noteOff (int offset, int note) { return { offset, note, 0.0f, false }; }
 

@@ -1,0 +1,431 @@
+#include "ViewRig.h"
+
+#include "editor/views/ViewInputs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace viewtest;
+
+namespace
+{
+double frac (double x) { return x - std::floor (x); }
+
+// Distance between two phases around the circle.
+double phaseDistance (double a, double b)
+{
+    const double d = std::abs (a - b);
+    return std::min (d, 1.0 - d);
+}
+
+std::vector<double> phasesInOrder (const Wheel::Polygon& poly)
+{
+    std::vector<double> v;
+    for (int i = 0; i < poly.count; ++i)
+        v.push_back (poly.corners[poly.order[i]].phase);
+    return v;
+}
+
+// Whether the segments ab and cd cross at a point inside both.
+bool segmentsCross (juce::Point<double> a, juce::Point<double> b, juce::Point<double> c, juce::Point<double> d)
+{
+    const auto cross = [] (juce::Point<double> o, juce::Point<double> p, juce::Point<double> q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    const double d1 = cross (c, d, a), d2 = cross (c, d, b), d3 = cross (a, b, c), d4 = cross (a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+constexpr float cx = 264.0f, cy = 240.0f, R = 206.0f;
+} // namespace
+
+TEST (WheelCorners, OnTheGridWithoutGrooveOrChaosAndShiftedByRotation)
+{
+    // Corners at phases i/n, all shifted clockwise by the rotation, visited from the smallest.
+    struct Case { int sides; float rot; double turn; };
+    const Case cases[] = { { 1, 0.0f, 0.3 }, { 2, 0.0f, 0.0 }, { 3, 0.0f, 0.0 }, { 4, 0.0f, 0.6 },
+                           { 4, 0.1f, 2.3 }, { 7, 0.25f, -1.4 }, { 16, 0.5f, 5.9 } };
+    for (const auto& c : cases)
+    {
+        const auto poly = Wheel::cornerPhases (0, lanePatch (c.sides, c.rot), {}, false, c.turn);
+        ASSERT_EQ (poly.count, c.sides);
+
+        std::vector<double> expected;
+        for (int i = 0; i < c.sides; ++i)
+            expected.push_back (frac ((double) i / c.sides + (double) c.rot));
+        std::sort (expected.begin(), expected.end());
+
+        const auto got = phasesInOrder (poly);
+        for (int i = 0; i < c.sides; ++i)
+        {
+            EXPECT_NEAR (got[(size_t) i], expected[(size_t) i], 1e-9) << c.sides << " corners, rot " << c.rot;
+            EXPECT_FALSE (poly.corners[i].muted());
+        }
+    }
+
+    // Four corners at turn 0.6: the steps after step 2, that is 3, 4, 5 and 6.
+    const auto poly = Wheel::cornerPhases (0, lanePatch (4), {}, false, 0.6);
+    EXPECT_EQ (poly.baseStep, 2);
+    const double phases[] = { 0.75, 0.0, 0.25, 0.5 };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (poly.corners[i].step, 3 + i);
+        EXPECT_NEAR (poly.corners[i].phase, phases[i], 1e-12);
+    }
+    EXPECT_EQ (poly.order[0], 1) << "the outline starts at the top";
+}
+
+TEST (WheelCorners, SpinDriftsTheCornersAndEachMeetsThePlayheadWhenItsStepComes)
+{
+    const auto lp = lanePatch (5, 0.2f, 0.5f);
+
+    // One turn later every corner stands spin/8 of a turn further on.
+    const auto a = phasesInOrder (Wheel::cornerPhases (1, lp, {}, false, 0.37));
+    auto b = phasesInOrder (Wheel::cornerPhases (1, lp, {}, false, 1.37));
+    for (double pa : a)
+    {
+        const double moved = frac (pa + 0.0625);
+        EXPECT_TRUE (std::any_of (b.begin(), b.end(), [&] (double pb) { return phaseDistance (pb, moved) < 1e-9; }))
+            << pa;
+    }
+
+    // Step k's time comes at the turn position where 5 × (T × (1 − 0.5/8) − 0.2) = k; just before
+    // it, the step is a corner standing at the playhead.
+    for (int k : { 1, 4, 8, 13 })
+    {
+        const double tk = ((double) k / 5.0 + (double) 0.2f) / (1.0 - 0.0625);
+        const auto poly = Wheel::cornerPhases (1, lp, {}, false, tk - 1e-9);
+        const auto* corner = std::find_if (poly.corners, poly.corners + poly.count,
+                                           [k] (const Wheel::Corner& c) { return c.step == k; });
+        ASSERT_NE (corner, poly.corners + poly.count) << k;
+        EXPECT_LT (phaseDistance (corner->phase, frac (tk)), 1e-8) << k;
+    }
+}
+
+TEST (WheelCorners, EffectiveChaosTakesTheFillTheEngineReports)
+{
+    nk::Patch patch;
+    patch.kaos = 0.0f;
+    patch.makro = 0.5f;
+    patch.loopTurns = 0;
+    const auto lp = lanePatch (8);
+
+    for (bool fill : { false, true })
+    {
+        const auto in = makeViewInputs (patch, fill, 0.2);
+        EXPECT_FLOAT_EQ (in.effChaos, fill ? 0.35f : 0.0f);
+        const auto poly = Wheel::cornerPhases (0, lp, in.global, fill, in.turn);
+        int offGrid = 0, muted = 0;
+        for (int i = 0; i < poly.count; ++i)
+        {
+            const double onGrid = frac ((double) poly.corners[i].step / 8.0);
+            offGrid += phaseDistance (poly.corners[i].phase, onGrid) > 1e-9;
+            muted += poly.corners[i].muted();
+        }
+        if (fill)
+            EXPECT_GT (offGrid, 0) << "fill alone brings jitter";
+        else
+            EXPECT_EQ (offGrid + muted, 0) << "no chaos: on the grid and nothing dropped";
+    }
+}
+
+TEST (WheelCorners, ConditionsMuteByTheTurnEachCornerFallsIn)
+{
+    struct Case { int cond; bool fill; int sides; double turn; std::vector<bool> muted; };
+    const std::vector<Case> cases = {
+        { 0, false, 4, 0.6, { false, false, false, false } },
+        { 9, false, 4, 0.6, { false, false, false, false } },           // decided when due
+        { 7, false, 3, 0.2, { true, true, true } },                     // FYLL without fill
+        { 7, true, 3, 0.2, { false, false, false } },
+        { 8, true, 3, 0.2, { true, true, true } },                      // EJ FYLL with fill
+        { 8, false, 3, 0.2, { false, false, false } },
+        { 1, false, 4, 0.6, { false, true, true, true } },              // steps 3..6: turns 0, 1, 1, 1
+        { 2, false, 4, 0.6, { true, false, false, false } },
+        { 6, false, 4, -0.4, { false, true, true, true } },             // steps −1..2: "4:4" passes turn −1
+        { 4, false, 2, 1.7, { true, true } },                           // steps 4, 5: turn 2, not 2:4
+    };
+    for (const auto& c : cases)
+    {
+        const auto poly = Wheel::cornerPhases (2, lanePatch (c.sides, 0.0f, 0.0f, c.cond), {}, c.fill, c.turn);
+        ASSERT_EQ (poly.count, (int) c.muted.size());
+        for (int i = 0; i < poly.count; ++i)
+        {
+            EXPECT_EQ (poly.corners[i].muted(), c.muted[(size_t) i]) << "cond " << c.cond << " corner " << i;
+            if (c.muted[(size_t) i])
+            {
+                EXPECT_EQ (poly.corners[i].fate, nk::geo::StepFate::conditionFails);
+            }
+        }
+    }
+}
+
+TEST (WheelCorners, OutlineNeverCrossesItselfUnderHeavyChaosAndGroove)
+{
+    // Groove and chaos at full: an odd step can land after the even step that follows it, and
+    // the last of the n coming steps can pass the first one round the wheel.
+    const nk::geo::Global g { 1.0f, 1.0f, 4, 0.6f };
+    int reordered = 0;
+    for (int lane = 0; lane < 4; ++lane)
+        for (int sides = 2; sides <= 16; ++sides)
+            for (float spin : { -1.0f, 0.0f, 0.7f })
+                for (int i = 0; i < 400; ++i)
+                {
+                    const double turn = -50.0 + i * 0.7331;
+                    const auto poly = Wheel::cornerPhases (lane, lanePatch (sides, 0.13f, spin), g, false, turn);
+                    const auto phases = phasesInOrder (poly);
+                    ASSERT_TRUE (std::is_sorted (phases.begin(), phases.end()));
+
+                    // The order differs from the step order turned to start elsewhere.
+                    for (int j = 1; j < poly.count; ++j)
+                        if ((poly.order[j] - poly.order[j - 1] + poly.count) % poly.count != 1)
+                        {
+                            ++reordered;
+                            break;
+                        }
+
+                    std::vector<juce::Point<double>> pts;
+                    for (double p : phases)
+                        pts.push_back ({ std::cos (2 * M_PI * p - M_PI / 2), std::sin (2 * M_PI * p - M_PI / 2) });
+                    const int n = (int) pts.size();
+                    for (int e = 0; e < n; ++e)
+                        for (int f = e + 2; f < n; ++f)
+                        {
+                            if (e == 0 && f == n - 1)
+                                continue; // neighbours through the closing edge
+                            ASSERT_FALSE (segmentsCross (pts[(size_t) e], pts[(size_t) (e + 1)], pts[(size_t) f],
+                                                         pts[(size_t) ((f + 1) % n)]))
+                                << sides << " corners, turn " << turn;
+                        }
+                }
+    EXPECT_GT (reordered, 0) << "the fixture holds shapes whose step order would cross";
+}
+
+//==============================================================================
+TEST (WheelPaint, SpokeOpenLineAndFilledPolygon)
+{
+    ViewRig rig;
+    rig.proc.engine.turnPosition.store (0.6); // away from the corners tested below
+    const auto base = rig.wheelImage();
+    const auto differs = [&base] (const juce::Image& img, float x, float y) {
+        return channelDistance (img.getPixelAt ((int) x, (int) y), base.getPixelAt ((int) x, (int) y)) > 3;
+    };
+
+    rig.shape (0, 1);
+    auto img = rig.wheelImage();
+    EXPECT_TRUE (differs (img, cx, cy - 150)) << "spoke from the centre up to the corner";
+    EXPECT_FALSE (differs (img, cx + 40, cy - 100));
+    EXPECT_FALSE (differs (img, cx, cy + 150));
+    EXPECT_EQ (img.getPixelAt ((int) cx, (int) (cy - R)), ZorvColours::sodium) << "the corner dot";
+
+    rig.shape (0, 2);
+    img = rig.wheelImage();
+    EXPECT_TRUE (differs (img, cx, cy - 150));
+    EXPECT_TRUE (differs (img, cx, cy + 150)) << "a line between the two corners";
+    EXPECT_FALSE (differs (img, cx + 40, cy - 100)) << "not filled";
+    EXPECT_EQ (img.getPixelAt ((int) cx, (int) (cy + R)), ZorvColours::sodium);
+
+    rig.shape (0, 3);
+    img = rig.wheelImage();
+    EXPECT_TRUE (differs (img, cx, cy - 100)) << "filled inside";
+    EXPECT_TRUE (differs (img, cx + 40, cy - 100));
+    EXPECT_FALSE (differs (img, cx, cy + 150)) << "outside the triangle";
+
+    // A muted corner is a ring: its centre keeps the background.
+    rig.setLane (0, "cond", 7.0f);
+    img = rig.wheelImage();
+    EXPECT_NE (img.getPixelAt ((int) cx, (int) (cy - R)), ZorvColours::sodium);
+    EXPECT_TRUE (differs (img, cx + 3.5f, cy - R)) << "its outline";
+}
+
+TEST (WheelPaint, LaneFlashBrightensTheShapeAndDrawsARingAroundTheStepThatFired)
+{
+    ViewRig rig;
+    rig.shape (0, 4);
+    rig.proc.engine.turnPosition.store (0.1); // step 0 at the top has just fired
+    const auto lanesOff = [&rig] {
+        rig.setLane (0, "on", 0.0f);
+        auto img = rig.wheelImage();
+        rig.setLane (0, "on", 1.0f);
+        return img;
+    }();
+    const auto at = [&rig] (float f) {
+        rig.flash.laneFlash[0] = f;
+        return rig.wheelImage();
+    };
+    const auto f0 = at (0.0f), f1 = at (1.0f), fHalf = at (0.5f), fSmall = at (0.01f);
+
+    // Pixels m to the left of and m above the top corner: their centres lie (m − 0.5) × √2
+    // from it, up-left, clear of every other mark.
+    const auto along = [] (const juce::Image& img, int m) { return img.getPixelAt ((int) cx - m, (int) (cy - R) - m); };
+    struct Probe { int m; bool f1, fHalf; };
+    const Probe probes[] = { { 4, true, true },     // 4.95: inside both discs (radius 9 and 5.75)
+                             { 6, true, false },    // 7.78: inside the full-flash disc only
+                             { 9, false, true },    // 12.02: on the ring of diameter 23 at half flash
+                             { 11, false, false },  // 14.85
+                             { 13, true, false },   // 17.68: on the ring of diameter 36 at full flash
+                             { 16, false, false } }; // 21.92
+    for (const auto& p : probes)
+    {
+        EXPECT_EQ (along (f1, p.m) != along (f0, p.m), p.f1) << p.m;
+        EXPECT_EQ (along (fHalf, p.m) != along (f0, p.m), p.fHalf) << p.m;
+        EXPECT_EQ (along (fSmall, p.m), along (f0, p.m)) << "no ring at 0.01";
+    }
+
+    // Stroke: full opacity at full flash, 0.55 without (the middle of the edge top-right).
+    EXPECT_EQ (f1.getPixelAt (367, 137), ZorvColours::sodium);
+    EXPECT_GT (channelDistance (f0.getPixelAt (367, 137), ZorvColours::sodium), 40);
+
+    // Fill: 0.05 without flash, 0.15 at full flash, over what lies beneath.
+    const auto under = lanesOff.getPixelAt ((int) cx, (int) cy - 100);
+    for (auto [img, alpha] : { std::pair { f0, 0.05f }, std::pair { f1, 0.15f } })
+    {
+        const auto got = img.getPixelAt ((int) cx, (int) cy - 100);
+        EXPECT_NEAR (got.getRed(), under.getRed() + alpha * (255 - under.getRed()), 2.0) << alpha;
+        EXPECT_NEAR (got.getGreen(), under.getGreen() + alpha * (138 - under.getGreen()), 2.0) << alpha;
+    }
+}
+
+TEST (WheelPaint, PumpRingOnlyAbovePointZeroTwo)
+{
+    ViewRig rig;
+    rig.proc.engine.turnPosition.store (0.6); // the playhead away from the probes
+    const auto base = rig.wheelImage();
+    rig.proc.engine.pumpView = 0.02f;
+    EXPECT_TRUE (sameImage (rig.wheelImage(), base));
+    rig.proc.engine.pumpView = 0.5f;
+    const auto img = rig.wheelImage();
+    EXPECT_NE (img.getPixelAt ((int) cx, (int) (cy - R - 4)), base.getPixelAt ((int) cx, (int) (cy - R - 4)));
+    EXPECT_NE (img.getPixelAt ((int) (cx + R + 4), (int) cy), base.getPixelAt ((int) (cx + R + 4), (int) cy));
+}
+
+namespace
+{
+juce::Image withBadge (const juce::Image& base, juce::Rectangle<float> box, juce::Colour colour, const char* label)
+{
+    auto img = base.createCopy();
+    {
+        juce::Graphics g (img);
+        g.setColour (colour);
+        g.fillRoundedRectangle (box, 4.0f);
+    }
+    return withText (img, juce::String::fromUTF8 (label), box, uiFont (11.5f, true), ZorvColours::ground);
+}
+
+const juce::Rectangle<float> effectBadge { cx - 37, cy - 77, 74, 18 };
+const juce::Rectangle<float> fillBadge { cx - 29, cy - 55, 58, 18 };
+} // namespace
+
+TEST (WheelPaint, BadgesForTheHeldGlobalEffectAndForFill)
+{
+    ViewRig rig;
+    const auto base = rig.wheelImage();
+
+    struct Case { int note; bool fill; bool english; const char* effect; const char* fillLabel; };
+    const Case cases[] = {
+        { 36, false, false, "BROMS", nullptr },
+        { 38, false, false, "FRYS", nullptr },
+        { 40, false, false, "BAKÅT", nullptr },
+        { 41, false, false, "BAKÅT", nullptr },
+        { -1, true, false, nullptr, "FYLL" },
+        { 36, true, false, "BROMS", "FYLL" },
+        { 40, true, true, "BACKWARDS", "FILL" },
+        { 38, false, true, "FREEZE", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        std::optional<English> english;
+        if (c.english)
+            english.emplace();
+        rig.proc.engine.heldGlobalEffectView = c.note;
+        rig.proc.engine.fillActive.store (c.fill);
+
+        auto expected = base;
+        if (c.effect != nullptr)
+            expected = withBadge (expected, effectBadge, ZorvColours::cold, c.effect);
+        if (c.fillLabel != nullptr)
+            expected = withBadge (expected, fillBadge, ZorvColours::sodium, c.fillLabel);
+        EXPECT_TRUE (sameImage (rig.wheelImage(), expected)) << c.note << " " << c.fill << " " << c.english;
+    }
+
+    rig.proc.engine.heldGlobalEffectView = -1;
+    rig.proc.engine.fillActive.store (false);
+    EXPECT_TRUE (sameImage (rig.wheelImage(), base));
+}
+
+TEST (WheelPaint, DejaVuLineShowsAmountAndLoopInBothLanguages)
+{
+    ViewRig rig;
+    const juce::Rectangle<float> box { cx - 100, cy + 37, 200, 14 };
+
+    rig.set ("loop", 2.0f); // two turns
+    const auto base = rig.wheelImage();
+    rig.set ("dejavu", 0.5f);
+    const auto expected = withText (base, juce::String::fromUTF8 ("DÉJÀ VU 50%  /  2 VARV"), box, uiFont (10.0f, true),
+                                    violet.withAlpha (0.8f));
+    EXPECT_TRUE (sameImage (rig.wheelImage(), expected));
+    {
+        English english;
+        EXPECT_TRUE (sameImage (rig.wheelImage(), expected));
+    }
+
+    rig.set ("loop", 0.0f);
+    EXPECT_TRUE (sameImage (rig.wheelImage(), base)) << "loop off hides the line";
+    rig.set ("loop", 2.0f);
+    rig.set ("dejavu", 0.0f);
+    EXPECT_TRUE (sameImage (rig.wheelImage(), base)) << "amount 0 hides the line";
+}
+
+TEST (WheelPaint, TempoRoundsToTheNearestIntegerTiesToEven)
+{
+    const std::pair<double, const char*> texts[] = { { 120.5, "120" }, { 121.5, "122" }, { 119.4, "119" },
+                                                     { 20.0, "20" }, { 399.6, "400" } };
+    for (const auto& [bpm, text] : texts)
+        EXPECT_EQ (Wheel::tempoText (bpm), text) << bpm;
+
+    ViewRig rig;
+    const auto shown = [&rig] (double bpm) {
+        rig.proc.engine.displayBpm.store (bpm);
+        return rig.wheelImage();
+    };
+    const auto at120 = shown (120.0), at122 = shown (122.0);
+    EXPECT_TRUE (sameImage (shown (120.5), at120));
+    EXPECT_TRUE (sameImage (shown (121.5), at122));
+    const auto area = differingArea (at120, at122);
+    EXPECT_FALSE (area.isEmpty());
+    EXPECT_TRUE (juce::Rectangle<int> ((int) cx - 75, (int) cy - 40, 150, 60).contains (area)) << area.toString();
+}
+
+TEST (WheelPaint, SubtitleShowsTheRateUntranslatedAndTheLinearMark)
+{
+    EXPECT_EQ (Wheel::subtitleText (1.0f, false), juce::String::fromUTF8 ("BPM  ·  1 TAKT"));
+    EXPECT_EQ (Wheel::subtitleText (3.7f, true), juce::String::fromUTF8 ("BPM  ·  4 TAKTER  ·  LINJÄR"));
+    EXPECT_EQ (Wheel::subtitleText (4.0f, false), juce::String::fromUTF8 ("BPM  ·  ")) << "outside the list: no name";
+    {
+        English english;
+        EXPECT_EQ (Wheel::subtitleText (2.0f, true), juce::String::fromUTF8 ("BPM  ·  2 TAKTER  ·  LINEAR"));
+    }
+
+    ViewRig rig;
+    const auto base = rig.wheelImage();
+    rig.set ("linjar", 1.0f);
+    const auto area = differingArea (rig.wheelImage(), base);
+    EXPECT_FALSE (area.isEmpty());
+    EXPECT_TRUE (juce::Rectangle<int> ((int) cx - 75, (int) cy + 10, 150, 22).contains (area)) << area.toString();
+}
+
+TEST (WheelPaint, FreeRunningHintWhileTheHostIsNotPlaying)
+{
+    ViewRig rig;
+    const auto playing = rig.wheelImage();
+    rig.proc.hostPlaying.store (false);
+    const juce::Rectangle<float> strip { 0, 466, 528, 14 };
+    const auto font = uiFont (10.5f, false);
+
+    EXPECT_TRUE (sameImage (rig.wheelImage(), withText (playing, juce::String::fromUTF8 ("Fritt varv – starta transporten för synk"),
+                                                        strip, font, ZorvColours::muted)));
+    English english;
+    EXPECT_TRUE (sameImage (rig.wheelImage(), withText (playing, juce::String::fromUTF8 ("Free turn – start the transport for sync"), strip, font,
+                                                        ZorvColours::muted)));
+}
