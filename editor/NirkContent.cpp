@@ -54,7 +54,7 @@ NirkContent::NirkContent (NirkProcessor& p)
     allDice.onClick = [this] {
         allDice.face = 1 + juce::Random::getSystemRandom().nextInt (6);
         allDice.repaint();
-        randomiseWholeState (proc, juce::Random::getSystemRandom());
+        nk::randomiseWholeState (proc, juce::Random::getSystemRandom());
         presetBox.setSelectedId (0, juce::dontSendNotification);
     };
     addAndMakeVisible (allDice);

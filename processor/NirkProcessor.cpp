@@ -1,5 +1,7 @@
 #include "NirkProcessor.h"
 
+#include "editor/NirkEditor.h"
+
 #include "MidiIntake.h"
 #include "ParameterLayout.h"
 #include "ParameterWrite.h"
@@ -118,7 +120,7 @@ double NirkProcessor::getTailLengthSeconds() const { return 0.5; }
 bool NirkProcessor::acceptsMidi() const { return true; }
 bool NirkProcessor::producesMidi() const { return false; }
 bool NirkProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* NirkProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* NirkProcessor::createEditor() { return new NirkEditor (*this); }
 bool NirkProcessor::hasEditor() const { return true; }
 
 // The factory presets are not host programs: one program with an empty name.

@@ -2,6 +2,7 @@
 #include "editor/NirkEditor.h"
 #include "editor/look/EditorColours.h"
 #include "language/Installning.h"
+#include "language/Oversattning.h"
 #include "language/Sprak.h"
 #include "processor/NirkProcessor.h"
 #include "processor/ParameterWrite.h"
@@ -130,13 +131,13 @@ TEST (MainPanel, ChoosingAPresetAppliesItOnceAndTheTimerFollows)
     p.timerCallback();
     EXPECT_EQ (p.presetBox.getSelectedId(), 1) << "the timer shows preset 0";
 
-    p.presetBox.setSelectedId (7);
+    p.presetBox.setSelectedId (7, juce::sendNotificationSync);
     EXPECT_EQ (f.proc.currentPreset.load(), 6);
     EXPECT_EQ (raw (f.proc, "l1_fx"), 2.0f) << "Kugghjul's first lane stutters";
 
     // Choosing the item already shown sends no change: a tweak after the preset stays.
     setParam (f.proc, "l1_sides", 9.0f);
-    p.presetBox.setSelectedId (7);
+    p.presetBox.setSelectedId (7, juce::sendNotificationSync);
     EXPECT_EQ (raw (f.proc, "l1_sides"), 9.0f);
 
     // A preset applied elsewhere shows from the next tick, without applying it again.
@@ -285,23 +286,30 @@ TEST (EditorFrame, LanguageClicksRebuildThePanel)
     EditorFixture f;
     auto& e = *f.editor;
     EXPECT_FALSE (sprak::englishActive());
-    const auto* first = e.panel.get();
+    // Marks the panel that stands now; a rebuilt panel does not carry the mark.
+    auto markPanel = [&e] { e.panel->getProperties().set ("old", true); };
+    auto rebuilt = [&e] { return ! e.panel->getProperties().contains ("old"); };
+    markPanel();
 
     // One click: the setting is English at once, the panel is rebuilt after the click.
     e.sprakKnapp.onClick();
     EXPECT_TRUE (sprak::englishActive());
-    EXPECT_EQ (e.panel.get(), first) << "not rebuilt within the click";
+    EXPECT_FALSE (rebuilt()) << "not rebuilt within the click";
     pumpMessages();
-    EXPECT_NE (e.panel.get(), first);
+    EXPECT_TRUE (rebuilt());
     EXPECT_EQ (e.panel->presetBox.getTextWhenNothingSelected(), "Custom");
     EXPECT_EQ (e.panel->fillButton.getButtonText(), "FILL");
     EXPECT_EQ (e.sprakKnapp.getBounds(), R (278, 12, 38, 14));
     EXPECT_EQ (e.getIndexOfChildComponent (&e.sprakKnapp), e.getNumChildComponents() - 1);
 
-    // Two clicks in a row: both rebuilds run afterwards, in the language of the second click.
+    // Two clicks in a row: both rebuilds run afterwards, in the language of the second click,
+    // which is the one the pair started in.
+    markPanel();
     e.sprakKnapp.onClick();
     e.sprakKnapp.onClick();
+    EXPECT_FALSE (rebuilt());
     pumpMessages();
+    EXPECT_TRUE (rebuilt());
     EXPECT_TRUE (sprak::englishActive());
     EXPECT_EQ (e.panel->fillButton.getButtonText(), "FILL");
 
@@ -335,11 +343,11 @@ TEST (EditorFrame, ClosingRightAfterAClickBuildsNothing)
 TEST (EditorFrame, PanelRebuiltManyTimes)
 {
     EditorFixture f;
-    setParam (f.proc, "l2_tone", 0.25f);
+    setParam (f.proc, "svang", 0.25f);
     for (int i = 0; i < 40; ++i)
         f.editor->byggPanel();
-    // The new panel's controls show the parameters' current values.
-    EXPECT_FLOAT_EQ ((float) f.editor->panel->lanes[1]->knobs[4].slider.getValue(), 0.25f);
+    // The new panel's controls show the parameters' current values and follow them.
+    EXPECT_FLOAT_EQ ((float) f.editor->panel->svangKnob.slider.getValue(), 0.25f);
     setParam (f.proc, "mix", 0.5f);
     EXPECT_FLOAT_EQ ((float) f.editor->panel->mixKnob.slider.getValue(), 0.5f);
 }
