@@ -55,6 +55,13 @@ struct Panel
     std::unique_ptr<NirkContent> panel;
 };
 
+// Writes the language setting as a language click would, so the next editor starts in it.
+void storeLanguage (bool english)
+{
+    setLanguage (true, ! english);
+    sprak::skrivInstallning();
+}
+
 void pumpMessages (int ms = 30)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
@@ -280,9 +287,7 @@ TEST (EditorFrame, SizeLanguageButtonAndPanel)
 
 TEST (EditorFrame, LanguageClicksRebuildThePanel)
 {
-    setLanguage (true, false);
-    sprak::skrivInstallning(); // stored: English
-    sprak::skrivInstallning(); // stored: Swedish
+    storeLanguage (false);
     EditorFixture f;
     auto& e = *f.editor;
     EXPECT_FALSE (sprak::englishActive());
@@ -319,7 +324,7 @@ TEST (EditorFrame, LanguageClicksRebuildThePanel)
     EXPECT_TRUE (sprak::englishActive());
     EXPECT_EQ (g.editor->panel->linearButton.getButtonText(), "LINEAR");
 
-    // Back to Swedish for the tests that follow.
+    // And back to Swedish: a fresh Swedish panel.
     g.editor->sprakKnapp.onClick();
     pumpMessages();
     EXPECT_EQ (g.editor->panel->linearButton.getButtonText(), juce::String::fromUTF8 ("LINJÄR"));
@@ -327,17 +332,12 @@ TEST (EditorFrame, LanguageClicksRebuildThePanel)
 
 TEST (EditorFrame, ClosingRightAfterAClickBuildsNothing)
 {
-    setLanguage (true, false);
-    {
-        EditorFixture f;
-        f.editor->sprakKnapp.onClick();
-        f.editor.reset();
-        pumpMessages(); // the posted rebuild finds no editor
-    }
-    // Restore Swedish in the stored setting.
-    if (sprak::englishActive())
-        sprak::skrivInstallning();
-    SUCCEED();
+    storeLanguage (false);
+    EditorFixture f;
+    f.editor->sprakKnapp.onClick();
+    f.editor.reset();
+    pumpMessages(); // the posted rebuild finds no editor and builds nothing
+    EXPECT_TRUE (sprak::englishActive()) << "the switch itself stands";
 }
 
 TEST (EditorFrame, PanelRebuiltManyTimes)
@@ -356,9 +356,7 @@ TEST (EditorFrame, Snapshots)
 {
     for (bool english : { false, true })
     {
-        setLanguage (true, false);
-        if (sprak::englishActive() != english)
-            sprak::skrivInstallning();
+        storeLanguage (english);
         EditorFixture f;
         f.proc.applyPreset (33);
         f.proc.prepareToPlay (44100.0, 512);
@@ -380,6 +378,4 @@ TEST (EditorFrame, Snapshots)
         f.editor->panel->mouseDown (pressAt (*f.editor->panel, { 50, 30 }));
         writeTestPng (snapshotOf (*f.editor), name + "-about");
     }
-    if (sprak::englishActive())
-        sprak::skrivInstallning();
 }
