@@ -55,6 +55,30 @@ static void BM_ReadPatch (benchmark::State& state)
 }
 BENCHMARK (BM_ReadPatch);
 
+// Writing and restoring the saved state (message thread; two scenes filled).
+static void BM_StateWrite (benchmark::State& state)
+{
+    NirkProcessor p;
+    p.saveScene (1);
+    p.saveScene (5);
+    juce::MemoryBlock block;
+    for (auto _ : state)
+        p.getStateInformation (block);
+}
+BENCHMARK (BM_StateWrite)->Unit (benchmark::kMicrosecond);
+
+static void BM_StateRestore (benchmark::State& state)
+{
+    NirkProcessor p;
+    p.saveScene (1);
+    p.saveScene (5);
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    for (auto _ : state)
+        p.setStateInformation (block.getData(), (int) block.getSize());
+}
+BENCHMARK (BM_StateRestore)->Unit (benchmark::kMicrosecond);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
