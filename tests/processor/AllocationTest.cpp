@@ -5,6 +5,8 @@
 #include "processor/NirkProcessor.h"
 #include "processor/Presets.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,8 +83,7 @@ TEST (Allocation, BlockFunctionAllocatesNothing)
 {
     NirkProcessor p;
     PlayingHead head;
-    p.setRateAndBufferSizeDetails (48000.0, 512);
-    p.prepareToPlay (48000.0, 512);
+    testing_support::prepare (p, 48000.0, 512);
 
     juce::AudioBuffer<float> stereo (2, 512), mono (1, 512);
     juce::MidiBuffer midi;

@@ -1,5 +1,7 @@
 #include "processor/NirkProcessor.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +22,7 @@ struct Runner
     Runner (double rate, int channels, int largest) : buffer (channels, largest)
     {
         p.applyPreset (11);
-        p.setRateAndBufferSizeDetails (rate, largest);
-        p.prepareToPlay (rate, largest);
+        testing_support::prepare (p, rate, largest);
     }
 
     bool run (int n)

@@ -3,22 +3,16 @@
 #include "processor/ParameterWrite.h"
 #include "processor/Presets.h"
 
-#include <gtest/gtest.h>
+#include "ProcessorTestSupport.h"
 
-#include <map>
+#include <gtest/gtest.h>
 
 namespace
 {
 
-float raw (const NirkProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
+using namespace testing_support;
 
-std::vector<float> allRaw (const NirkProcessor& p)
-{
-    std::vector<float> v;
-    for (const auto& id : nk::paramIds())
-        v.push_back (raw (p, id));
-    return v;
-}
+float raw (const NirkProcessor& p, const juce::String& id) { return p.apvts.getRawParameterValue (id)->load(); }
 
 // A lane as the tables give it: on, fx, sides, rotation in degrees, spin, amt, tone, len, cond.
 struct LaneRow { bool on; int fx, sides; float rotDeg, spin, amt, tone, len; int cond; };
@@ -54,16 +48,6 @@ void expectGlobals (const NirkProcessor& p, const GlobalRow& g)
     EXPECT_EQ (raw (p, "kspar"), g.kspar ? 1.0f : 0.0f);
     EXPECT_NEAR (raw (p, "pump"), g.pump, 1e-6);
 }
-
-// Records what a host hears: gesture begins and ends and value changes, by parameter index.
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<char, int>> events;
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ({ 'v', index }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ 'b', index }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ 'e', index }); }
-};
 
 // Layout indices in the order a preset writes them.
 std::vector<int> presetWriteOrder()

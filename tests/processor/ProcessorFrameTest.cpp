@@ -1,12 +1,16 @@
 #include "processor/NirkProcessor.h"
 #include "processor/ParameterLayout.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
+
+using testing_support::prepare;
 
 // A play head that reports what the test sets, and records the floating-point mode it was
 // called in (it is called inside the block function).
@@ -37,13 +41,6 @@ void fill (juce::AudioBuffer<float>& buffer, int seed)
     for (int c = 0; c < buffer.getNumChannels(); ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             buffer.setSample (c, i, r.nextFloat() * 2.0f - 1.0f);
-}
-
-// As the shell's audio player does: the rate and block size first, then prepare.
-void prepare (NirkProcessor& p, double sampleRate, int blockSize)
-{
-    p.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    p.prepareToPlay (sampleRate, blockSize);
 }
 
 double turnToBeats (const NirkProcessor& p) { return p.engine.turnPosition.load() * 4.0; } // takt "1 takt"
@@ -96,13 +93,7 @@ TEST (ProcessorFrame, HostFacingAnswers)
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
 
-    const auto rawValues = [&p] {
-        std::vector<float> v;
-        for (const auto& id : nk::paramIds())
-            v.push_back (p.apvts.getRawParameterValue (id)->load());
-        return v;
-    };
-    const auto before = rawValues();
+    const auto before = testing_support::allRaw (p);
     for (int i : { -1, 0, 1, 5, 33 })
     {
         EXPECT_EQ (p.getProgramName (i), juce::String());
@@ -112,7 +103,7 @@ TEST (ProcessorFrame, HostFacingAnswers)
     }
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.currentPreset.load(), 0);
-    EXPECT_EQ (rawValues(), before);
+    EXPECT_EQ (testing_support::allRaw (p), before);
 }
 
 TEST (ProcessorFrame, PrepareSizesTheScratchBuffer)

@@ -2,35 +2,16 @@
 #include "processor/ParameterLayout.h"
 #include "processor/ParameterWrite.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 
-std::vector<float> allRaw (const NirkProcessor& p)
-{
-    std::vector<float> v;
-    for (const auto& id : nk::paramIds())
-        v.push_back (p.apvts.getRawParameterValue (id)->load());
-    return v;
-}
+using namespace testing_support;
 
 float raw (const NirkProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
-
-void randomise (NirkProcessor& p, juce::Random& r)
-{
-    for (auto* param : p.getParameters())
-        param->setValueNotifyingHost (r.nextFloat());
-}
-
-struct HostLog : juce::AudioProcessorListener
-{
-    std::vector<std::pair<char, int>> events;
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.push_back ({ 'v', index }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ 'b', index }); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ 'e', index }); }
-};
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "processor/ParameterWrite.h"
 #include "processor/StateBlock.h"
 
+#include "ProcessorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 
 namespace
 {
+
+using namespace testing_support;
 
 juce::MemoryBlock stateOf (NirkProcessor& p)
 {
@@ -41,21 +45,6 @@ juce::MemoryBlock wrap (const std::string& text)
 }
 
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& b) { return juce::parseXML (juce::String::fromUTF8 (textOf (b).c_str())); }
-
-std::vector<float> allRaw (const NirkProcessor& p)
-{
-    std::vector<float> v;
-    for (const auto& id : nk::paramIds())
-        v.push_back (p.apvts.getRawParameterValue (id)->load());
-    return v;
-}
-
-// Every parameter to a random normalised value, as a host's automation would.
-void randomise (NirkProcessor& p, juce::Random& r)
-{
-    for (auto* param : p.getParameters())
-        param->setValueNotifyingHost (r.nextFloat());
-}
 
 void replace (std::string& s, const std::string& from, const std::string& to)
 {
