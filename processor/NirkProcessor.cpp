@@ -6,6 +6,7 @@
 #include "ParameterLayout.h"
 #include "ParameterWrite.h"
 #include "Presets.h"
+#include "StateBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,9 +183,26 @@ void NirkProcessor::applyPreset (int index)
     currentPreset.store (index);
 }
 
-// Not built yet: scene slots and the saved state.
-void NirkProcessor::timerCallback() {}
-void NirkProcessor::saveScene (int) {}
-void NirkProcessor::recallScene (int) {}
-void NirkProcessor::getStateInformation (juce::MemoryBlock&) {}
-void NirkProcessor::setStateInformation (const void*, int) {}
+void NirkProcessor::getStateInformation (juce::MemoryBlock& dest)
+{
+    nk::writeStateBlock (apvts.copyState(), currentPreset.load(), scenes, dest);
+}
+
+// Validates the whole block first (the rule is beside nk::readStateBlock) and applies it only
+// when it is valid: every parameter value, the preset index and the eight slots. No scene is
+// active afterwards, since the block does not record one. Anything else changes nothing.
+void NirkProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto content = nk::readStateBlock (data, sizeInBytes);
+    if (! content.has_value())
+        return;
+
+    const auto& ids = nk::paramIds();
+    for (int i = 0; i < nk::numParams; ++i)
+        if (auto* parameter = apvts.getParameter (ids[(size_t) i]))
+            nk::writeParameterExactly (*parameter, content->values[(size_t) i]);
+
+    currentPreset.store (content->preset);
+    scenes = content->scenes;
+    activeScene.store (-1);
+}

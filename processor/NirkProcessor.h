@@ -3,10 +3,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/Engine.h"
+#include "processor/SceneSlot.h"
 
 #include <array>
 #include <atomic>
-#include <utility>
 #include <vector>
 
 // The one audio processor of the program. Owns the 49 parameters, the chop engine, the eight
@@ -17,9 +17,6 @@ class NirkProcessor : public juce::AudioProcessor,
                       private juce::Timer
 {
 public:
-    // One scene slot: (parameter ID, real value) pairs; an empty list is an empty slot.
-    using SceneSlot = std::vector<std::pair<juce::String, float>>;
-    static constexpr int numScenes = 8;
     static constexpr int maxNoteEvents = 1024;
 
     NirkProcessor();
@@ -54,10 +51,12 @@ public:
     // A snapshot of every parameter in the engine's units. Any thread; allocates nothing.
     nk::Patch readPatch() const;
 
-    // Scene slots 0..7, message thread (the editor's scene buttons and MIDI notes 60..67).
-    // Saving stores the 46 parameters a preset sets and makes the slot active; recalling a
-    // filled slot writes its values back, makes it active and clears currentPreset; recalling
-    // an empty slot, or a slot number outside 0..7, does nothing.
+    // Scene slots 0..7, message thread (the editor's scene buttons; MIDI notes 60..67 through
+    // the timer). Saving stores the real values of the 46 parameters a preset sets (all but
+    // fyll, mix and ut) and makes the slot active. Recalling a filled slot writes each value
+    // back through the host-notifying path, each in its own change gesture, makes the slot
+    // active and sets currentPreset to -1. Recalling an empty slot, and any slot number outside
+    // 0..7, does nothing.
     void saveScene (int slot);
     void recallScene (int slot);
 
@@ -70,7 +69,7 @@ public:
     double freeRunPpq = 0.0;
     std::vector<float> monoScratch;
     std::vector<nk::MidiEv> midiEvents;
-    std::array<SceneSlot, numScenes> scenes;
+    std::array<nk::SceneSlot, nk::numSceneSlots> scenes;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NirkProcessor)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test.
-# First the engine tests under the address and undefined-behaviour sanitizers, then the
-# whole suite of the release build (its CTest summary is the last thing printed).
+# First the engine tests under the address and undefined-behaviour sanitizers, then a bounded
+# run of the state-restore fuzzer (clang, libFuzzer), then the whole suite of the release build
+# (its CTest summary is the last thing printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,19 @@ echo "== engine tests under sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIRK_ENGINE_ONLY=ON -DNIRK_SANITIZE=ON
 cmake --build build/asan -j "$JOBS"
 ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+
+echo "== state restore fuzzing"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIRK_FUZZ=ON
+cmake --build build/fuzz -j "$JOBS" --target state_fuzz
+rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus && cp fuzz/corpus/* build/fuzz/corpus/
+if ! build/fuzz/fuzz/state_fuzz -runs=30000 -seed=1 -max_len=16384 -print_final_stats=1 \
+     -artifact_prefix=build/fuzz/ build/fuzz/corpus >build/fuzz/fuzz.log 2>&1; then
+  tail -n 40 build/fuzz/fuzz.log
+  echo "state restore fuzzing FAILED (input kept in build/fuzz/)"
+  exit 1
+fi
+grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/fuzz.log
 
 echo "== all tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
