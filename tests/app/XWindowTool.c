@@ -7,7 +7,9 @@
                           server (run with -noreset) finds them and can subscribe
    x_window find NAME     exits 0 when a window named NAME exists, else 1
    x_window close NAME    sends the close message to every window named NAME; exits 0 when at
-                          least one was found, else 1 */
+                          least one was found, else 1
+   x_window geometry NAME prints "x y width height" of the first window named NAME, in screen
+                          coordinates; exits 0 when one was found, else 1 */
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,7 +18,19 @@
 #include <stdio.h>
 #include <string.h>
 
-static int visit (Display* d, Window w, const char* name, int close, Atom protocols, Atom deleteWindow)
+static void printGeometry (Display* d, Window w)
+{
+    XWindowAttributes a;
+    Window child;
+    int x = 0, y = 0;
+    XGetWindowAttributes (d, w, &a);
+    XTranslateCoordinates (d, w, DefaultRootWindow (d), 0, 0, &x, &y, &child);
+    printf ("%d %d %d %d\n", x, y, a.width, a.height);
+}
+
+enum { actionFind, actionClose, actionGeometry };
+
+static int visit (Display* d, Window w, const char* name, int action, Atom protocols, Atom deleteWindow)
 {
     int found = 0;
     XTextProperty wmName;
@@ -30,7 +44,13 @@ static int visit (Display* d, Window w, const char* name, int close, Atom protoc
         XFree (wmName.value);
     }
 
-    if (found && close)
+    if (found && action == actionGeometry)
+    {
+        printGeometry (d, w);
+        return 1;
+    }
+
+    if (found && action == actionClose)
     {
         XEvent ev;
         memset (&ev, 0, sizeof ev);
@@ -47,8 +67,8 @@ static int visit (Display* d, Window w, const char* name, int close, Atom protoc
     unsigned int count = 0;
     if (XQueryTree (d, w, &root, &parent, &children, &count))
     {
-        for (unsigned int i = 0; i < count; ++i)
-            found |= visit (d, children[i], name, close, protocols, deleteWindow);
+        for (unsigned int i = 0; i < count && ! (found && action == actionGeometry); ++i)
+            found |= visit (d, children[i], name, action, protocols, deleteWindow);
         if (children != NULL)
             XFree (children);
     }
@@ -59,7 +79,7 @@ int main (int argc, char** argv)
 {
     if (argc < 2)
     {
-        fprintf (stderr, "usage: %s intern | find NAME | close NAME\n", argv[0]);
+        fprintf (stderr, "usage: %s intern | find NAME | close NAME | geometry NAME\n", argv[0]);
         return 2;
     }
 
@@ -74,9 +94,10 @@ int main (int argc, char** argv)
     Atom deleteWindow = XInternAtom (d, "WM_DELETE_WINDOW", False);
     int result = 0;
 
-    const int close = strcmp (argv[1], "close") == 0;
-    if ((close || strcmp (argv[1], "find") == 0) && argc >= 3)
-        result = visit (d, DefaultRootWindow (d), argv[2], close, protocols, deleteWindow) ? 0 : 1;
+    const int action = strcmp (argv[1], "close") == 0 ? actionClose
+                     : strcmp (argv[1], "geometry") == 0 ? actionGeometry : actionFind;
+    if ((action != actionFind || strcmp (argv[1], "find") == 0) && argc >= 3)
+        result = visit (d, DefaultRootWindow (d), argv[2], action, protocols, deleteWindow) ? 0 : 1;
     else if (strcmp (argv[1], "intern") != 0)
         result = 2;
 

@@ -2,22 +2,38 @@
 # Runs the built application headless and checks that it starts, shows its window, runs its
 # audio device, and quits cleanly with exit code 0 when its window is closed.
 #
-#   run_app.sh APP X_TOOL OUT_DIR NAME [STATE_TOOL]
+#   run_app.sh APP X_TOOL OUT_DIR NAME [--state STATE_TOOL] [--language sv|en EDITOR_SHOT]
 #
 # Each run gets its own X server (Xvfb picks a free display) and a temporary HOME whose
 # ~/.asoundrc gives a null ALSA device. A screenshot of the screen is kept in OUT_DIR/NAME.png.
-# With STATE_TOOL, the shell's settings file is first filled with a stored state block, and
+# With --state, the shell's settings file is first filled with a stored state block, and
 # after the quit the block the shell wrote back must be the same, byte for byte.
+# With --language, the language setting is written first (the system's language is English);
+# the window must hold the editor, and its header must match the editor drawn headless in that
+# language (and not in the other).
 set -uo pipefail
 
 APP=$1
 X_TOOL=$2
 OUT_DIR=$3
 NAME=$4
-STATE_TOOL=${5:-}
+shift 4
+STATE_TOOL=""
+LANGUAGE_SETTING=""
+EDITOR_SHOT=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --state) STATE_TOOL=$2; shift 2 ;;
+    --language) LANGUAGE_SETTING=$2; EDITOR_SHOT=$3; shift 3 ;;
+    *) echo "unknown argument $1"; exit 2 ;;
+  esac
+done
 
 WORK=$(mktemp -d)
 export HOME="$WORK/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export LANG=C
+unset LC_ALL LC_MESSAGES LANGUAGE
 mkdir -p "$HOME/.config" "$OUT_DIR"
 echo 'pcm.!default { type null }' > "$HOME/.asoundrc"
 
@@ -49,6 +65,17 @@ echo "display $DISPLAY, HOME $HOME"
 # the application looks them up (without creating them) when it makes its window.
 "$X_TOOL" intern || fail "cannot reach the X server"
 
+if [ -n "$LANGUAGE_SETTING" ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Oblanto"
+  cat > "$XDG_CONFIG_HOME/Oblanto/QUENNITH.settings" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+
+<PROPERTIES>
+  <VALUE name="sprak" val="$LANGUAGE_SETTING"/>
+</PROPERTIES>
+EOF
+fi
+
 if [ -n "$STATE_TOOL" ]; then
   "$STATE_TOOL" make-settings "$HOME/.config/NIRK.settings" "$WORK/stored.bin" || fail "cannot write the settings file"
 fi
@@ -77,6 +104,32 @@ sleep 3
 kill -0 "$APP_PID" 2>/dev/null || fail "the application ended while processing audio"
 import -window root "$OUT_DIR/$NAME.png" || fail "no screenshot"
 echo "screenshot $OUT_DIR/$NAME.png"
+
+if [ -n "$LANGUAGE_SETTING" ]; then
+  # The editor fills the window inside its thin border, below the title bar; its header band
+  # (title, tagline, language button, scene row) is static, so it is compared with the headless
+  # drawing of each language.
+  read -r WX WY WW WH < <("$X_TOOL" geometry NIRK) || fail "no window geometry"
+  BORDER=$(((WW - 1120) / 2))
+  [ "$BORDER" -ge 0 ] && [ "$BORDER" -le 4 ] || fail "the window is $WW px wide: it does not hold the 1120 px editor"
+  EX=$((WX + BORDER))
+  EY=$((WY + WH - BORDER - 790))
+  convert "$OUT_DIR/$NAME.png" -crop "520x100+$EX+$EY" +repage "$WORK/shown.png" || fail "cannot crop the screenshot"
+  declare -A DIFF
+  for l in sv en; do
+    mkdir -p "$WORK/ref-$l"
+    HOME="$WORK/ref-$l" XDG_CONFIG_HOME="$WORK/ref-$l/.config" "$EDITOR_SHOT" "$l" "$WORK/ref-$l.png" \
+      || fail "cannot draw the reference editor ($l)"
+    convert "$WORK/ref-$l.png" -crop 520x100+0+0 +repage "$WORK/ref-$l-crop.png"
+    DIFF[$l]=$(compare -metric AE -fuzz 8% "$WORK/shown.png" "$WORK/ref-$l-crop.png" null: 2>&1)
+  done
+  cp "$WORK/ref-$LANGUAGE_SETTING.png" "$OUT_DIR/$NAME-reference.png"
+  echo "header pixels differing from the Swedish drawing: ${DIFF[sv]}, from the English: ${DIFF[en]}"
+  OTHER=sv; [ "$LANGUAGE_SETTING" = sv ] && OTHER=en
+  [ "${DIFF[$LANGUAGE_SETTING]}" -lt 100 ] || fail "the header does not match the $LANGUAGE_SETTING editor"
+  [ "${DIFF[$LANGUAGE_SETTING]}" -lt "${DIFF[$OTHER]}" ] || fail "the header looks more like the $OTHER editor"
+  echo "editor shown in the stored language ($LANGUAGE_SETTING)"
+fi
 
 # Quit as a user does: close the window.
 "$X_TOOL" close NIRK || fail "the close request found no window"
