@@ -5,11 +5,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target NIRK_Standalone
 
-APP=$(find build/release -type f -name NIRK -perm -u+x -path '*Standalone*' | head -n 1)
-if [ -z "$APP" ]; then
-  echo "The application is not built yet: only the engine library and its tests exist so far."
-  exit 0
-fi
-exec "$APP" "$@"
+exec build/release/app/NIRK_artefacts/Release/Standalone/NIRK "$@"
