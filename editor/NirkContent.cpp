@@ -15,10 +15,17 @@ juce::String tru (const char* swedishUtf8)
     return sprak::tr (juce::String::fromUTF8 (swedishUtf8));
 }
 
-void fillChoices (juce::ComboBox& box, const juce::StringArray& items)
+// A choice box over one of the choice lists (item IDs from 1), bound to its parameter after the
+// items exist so it opens on the parameter's current choice.
+std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>
+    bindChoices (juce::AudioProcessorValueTreeState& apvts, const char* id, juce::ComboBox& box,
+                 const juce::StringArray& items, const char* tooltip)
 {
     for (int i = 0; i < items.size(); ++i)
         box.addItem (items[i], i + 1);
+    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (apvts, id, box);
+    box.setTooltip (tru (tooltip));
+    return attachment;
 }
 
 void makeToggle (juce::TextButton& b, const char* text, const char* tooltip)
@@ -26,6 +33,15 @@ void makeToggle (juce::TextButton& b, const char* text, const char* tooltip)
     b.setButtonText (juce::String::fromUTF8 (text));
     b.setClickingTogglesState (true);
     b.setTooltip (tru (tooltip));
+}
+
+// A toggle bound to a switch parameter.
+std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+    bindToggle (juce::AudioProcessorValueTreeState& apvts, const char* id, juce::TextButton& b,
+                const char* text, const char* tooltip)
+{
+    makeToggle (b, text, tooltip);
+    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (apvts, id, b);
 }
 } // namespace
 
@@ -79,33 +95,28 @@ NirkContent::NirkContent (NirkProcessor& p)
         addAndMakeVisible (k.knob);
     }
 
-    fillChoices (loopBox, nk::loopNames());
-    loopAttachment = std::make_unique<ComboAttachment> (apvts, "loop", loopBox);
-    loopBox.setTooltip (tru ("Hur många varv DÉJÀ VU-loopen är"));
+    loopAttachment = bindChoices (apvts, "loop", loopBox, nk::loopNames(), "Hur många varv DÉJÀ VU-loopen är");
     loopBox.setColour (juce::ComboBox::arrowColourId, violet);
     addAndMakeVisible (loopBox);
 
-    fillChoices (pelmfyllBox, nk::pelmNames());
-    pelmfyllAttachment = std::make_unique<ComboAttachment> (apvts, "pelmfyll", pelmfyllBox);
-    pelmfyllBox.setTooltip (tru ("Slår på FYLL automatiskt sista takten i varje pelm"));
+    pelmfyllAttachment = bindChoices (apvts, "pelmfyll", pelmfyllBox, nk::pelmNames(),
+                                      "Slår på FYLL automatiskt sista takten i varje pelm");
     addAndMakeVisible (pelmfyllBox);
 
-    makeToggle (fillButton, "FYLL", "Fyll: mer kaos, och former med villkor FYLL hugger. Mappa till en MIDI-knapp för live");
-    fillAttachment = std::make_unique<ButtonAttachment> (apvts, "fyll", fillButton);
+    fillAttachment = bindToggle (apvts, "fyll", fillButton, "FYLL",
+                                 "Fyll: mer kaos, och former med villkor FYLL hugger. Mappa till en MIDI-knapp för live");
     addAndMakeVisible (fillButton);
 
-    makeToggle (kickGuardButton, "KICK-SPÄRR", "Inga hugg där kicken slår. NIRK lär sig var kicken ligger (KICK-raden i remsan)");
     kickGuardButton.setColour (juce::TextButton::buttonOnColourId, ZorvColours::concrete);
-    kickGuardAttachment = std::make_unique<ButtonAttachment> (apvts, "kspar", kickGuardButton);
+    kickGuardAttachment = bindToggle (apvts, "kspar", kickGuardButton, "KICK-SPÄRR",
+                                      "Inga hugg där kicken slår. NIRK lär sig var kicken ligger (KICK-raden i remsan)");
     addAndMakeVisible (kickGuardButton);
 
-    fillChoices (rateBox, nk::taktNames());
-    rateAttachment = std::make_unique<ComboAttachment> (apvts, "takt", rateBox);
-    rateBox.setTooltip (tru ("Hur lång tid ett varv runt hjulet tar"));
+    rateAttachment = bindChoices (apvts, "takt", rateBox, nk::taktNames(), "Hur lång tid ett varv runt hjulet tar");
     addAndMakeVisible (rateBox);
 
-    makeToggle (linearButton, "LINJÄR", "Ett hugg åt gången. Nytt hugg tystar de andra, som linjärt trumspel");
-    linearAttachment = std::make_unique<ButtonAttachment> (apvts, "linjar", linearButton);
+    linearAttachment = bindToggle (apvts, "linjar", linearButton, "LINJÄR",
+                                   "Ett hugg åt gången. Nytt hugg tystar de andra, som linjärt trumspel");
     addAndMakeVisible (linearButton);
 
     for (int i = 0; i < 8; ++i)

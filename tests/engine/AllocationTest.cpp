@@ -3,67 +3,20 @@
 
 #include "DrumSignal.h"
 #include "engine/Engine.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (counting.load())
-        allocations.fetch_add (1);
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t align)
-{
-    if (counting.load())
-        allocations.fetch_add (1);
-    const auto a = static_cast<std::size_t> (align);
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 TEST (Allocation, CountingWorks)
 {
-    counting = true;
+    counting_allocator::start();
     auto* v = new std::vector<int> (10);
-    counting = false;
+    counting_allocator::keep (v);
+    const long n = counting_allocator::stop();
     delete v;
-    EXPECT_GE (allocations.exchange (0), 2);
+    EXPECT_GE (n, 2);
 }
 
 TEST (Allocation, ProcessAllocatesNothing)
@@ -120,7 +73,7 @@ TEST (Allocation, ProcessAllocatesNothing)
     std::vector<float> l ((size_t) blockSize), r ((size_t) blockSize);
     const double beatsPerSample = 128.0 / 60.0 / 44100.0;
 
-    counting = true;
+    counting_allocator::start();
     for (int b = 0; b < numBlocks; ++b)
     {
         // Every effect on every lane in turn, linear mode on and off.
@@ -133,9 +86,7 @@ TEST (Allocation, ProcessAllocatesNothing)
         engine.process (patch, (double) b * blockSize * beatsPerSample, 128.0, l.data(), r.data(), blockSize,
                         e.data(), (int) e.size());
     }
-    counting = false;
-
-    EXPECT_EQ (allocations.load(), 0);
+    EXPECT_EQ (counting_allocator::stop(), 0);
     int total = 0;
     for (auto& c : engine.chopCount)
         total += c.load();

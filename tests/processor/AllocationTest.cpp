@@ -1,56 +1,14 @@
-// Counts heap allocations made by the block function. The global allocation functions are
-// replaced in this test binary; only allocations on the thread that has counting switched on
-// are counted, so the framework's own threads do not disturb the count.
+// Counts heap allocations made by the block function, in a test binary whose global allocation
+// functions count them.
 
 #include "processor/NirkProcessor.h"
 #include "processor/Presets.h"
 
 #include "ProcessorTestSupport.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-thread_local bool counting = false;
-thread_local long allocations = 0;
-
-void* allocate (std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t align)
-{
-    if (counting)
-        ++allocations;
-    const auto a = static_cast<std::size_t> (align);
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 namespace
 {
@@ -71,12 +29,12 @@ struct PlayingHead : juce::AudioPlayHead
 
 TEST (Allocation, CountingSeesAnAllocation)
 {
-    counting = true;
+    counting_allocator::start();
     auto* p = new int (3);
-    counting = false;
+    counting_allocator::keep (p);
+    const long n = counting_allocator::stop();
     delete p;
-    EXPECT_EQ (allocations, 1);
-    allocations = 0;
+    EXPECT_EQ (n, 1);
 }
 
 TEST (Allocation, BlockFunctionAllocatesNothing)
@@ -114,11 +72,9 @@ TEST (Allocation, BlockFunctionAllocatesNothing)
         const int n = block % 5 == 0 ? 64 + block % 448 : 512;
         juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n);
 
-        counting = true;
+        counting_allocator::start();
         p.processBlock (view, midi);
-        counting = false;
-        total += allocations;
-        allocations = 0;
+        total += counting_allocator::stop();
     }
     EXPECT_EQ (total, 0);
 }
