@@ -109,6 +109,8 @@ TEST (ParameterLayout, FortyNineParametersWithIdsNamesRangesDefaultsAndVersions)
         EXPECT_EQ (p->getLabel(), juce::String());
         EXPECT_TRUE (p->isAutomatable());
         EXPECT_FALSE (p->isMetaParameter());
+        EXPECT_FALSE (p->isOrientationInverted());
+        EXPECT_EQ (p->getCategory(), juce::AudioProcessorParameter::genericParameter);
 
         const auto& range = p->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, r.start);
@@ -188,6 +190,15 @@ TEST (ParameterLayout, ValueTexts)
         { nk::decibelText, -24.0f, "-24.0 dB" },
         { nk::decibelText, 12.0f, "12.0 dB" },
         { nk::decibelText, -6.0f, "-6.0 dB" },
+        // The product is a float and its tie goes to the even integer: formed in double, these
+        // would round the other way (0.025f × 100 is 2.50000004 in double, exactly 2.5 in float).
+        { nk::percentText, 0.015f, "2%" },
+        { nk::percentText, 0.025f, "2%" },
+        { nk::percentText, 0.055f, "6%" },
+        { nk::signedText, 0.045f, "+4" },
+        { nk::signedText, -0.955f, "-96" },
+        { nk::degreeText, 0.0125f, "4\xc2\xb0" },
+        { nk::degreeText, 0.6125f, "220\xc2\xb0" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.fn (c.value, 4).toStdString(), std::string (c.text)) << c.value;

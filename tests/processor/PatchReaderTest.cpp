@@ -194,6 +194,14 @@ TEST (PatchReader, RawValuesNoParameterProduces)
     EXPECT_EQ (p.readPatch().loopTurns, 16);
     poke (p, "pelmfyll", -1e20f);
     EXPECT_EQ (p.readPatch().phraseBars, 0);
+
+    // The output level's floor of -100 dB: at or below it the gain is 0, just above it is not
+    // (10^(-99 × 0.05) = 1.122e-5).
+    for (const auto& [db, gain] : { std::pair { -100.0f, 0.0 }, std::pair { -150.0f, 0.0 }, std::pair { -99.0f, 1.122018e-5 } })
+    {
+        poke (p, "ut", db);
+        EXPECT_NEAR (p.readPatch().outGain, gain, 1e-10) << db;
+    }
 }
 
 TEST (PatchReader, SwitchIsOnOnlyAboveOneHalf)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -138,6 +139,8 @@ TEST (ProcessorFrame, FreeRunningWithoutPlayHead)
 
 TEST (ProcessorFrame, PlayHeadCases)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case
     {
         const char* what;
@@ -159,6 +162,10 @@ TEST (ProcessorFrame, PlayHeadCases)
         { "tempo too slow", true, 10.0, false, {}, 20, 1.0 * 441 * 20 / 60 / 44100, 2.0 * 441 * 20 / 60 / 44100 },
         { "tempo too fast", true, 600.0, false, {}, 400, 1.0 * 441 * 400 / 60 / 44100, 2.0 * 441 * 400 / 60 / 44100 },
         { "playing too fast", true, 600.0, true, 3.25, 400, 3.25, 3.25 },
+        // A value that is not a finite number counts as absent.
+        { "tempo not a number", true, nan, false, {}, 120, 1.0 * 441 * 120 / 60 / 44100, 2.0 * 441 * 120 / 60 / 44100 },
+        { "tempo infinite", true, inf, true, 2.0, 120, 2.0, 2.0 },
+        { "playing, position not a number", true, 100.0, true, nan, 100, 0.0, 0.0 },
     };
 
     for (const auto& c : cases)
@@ -204,6 +211,24 @@ TEST (ProcessorFrame, StoppingContinuesFromThePlayedPosition)
     p.processBlock (buffer, midi);
     EXPECT_NEAR (turnToBeats (p), 64.0, 1e-9);
     EXPECT_NEAR (p.freeRunPpq, 64.0 + 480.0 * 150 / 60 / 48000, 1e-12);
+}
+
+TEST (ProcessorFrame, UnpreparedBlockPassesAndKeepsAFinitePosition)
+{
+    // Before the first prepare the sample rate is 0: the free-running position must not become
+    // infinite, and the unprepared engine passes the audio through.
+    NirkProcessor p;
+    ASSERT_EQ (p.getSampleRate(), 0.0);
+    juce::AudioBuffer<float> buffer (2, 256), original (2, 256);
+    fill (buffer, 4);
+    original.makeCopyOf (buffer);
+    juce::MidiBuffer midi;
+
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.freeRunPpq, 0.0);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i)) << c << " " << i;
 }
 
 TEST (ProcessorFrame, DenormalsOffInsideAndCallerModeRestored)

@@ -13,6 +13,19 @@ using namespace testing_support;
 
 float raw (const NirkProcessor& p, const char* id) { return p.apvts.getRawParameterValue (id)->load(); }
 
+// Random states saved into slots 0 and 7, then another random state; gives the values of slot 7.
+std::vector<float> fillSlotsZeroAndSeven (NirkProcessor& p, int seed)
+{
+    juce::Random r (seed);
+    randomise (p, r);
+    p.saveScene (0);
+    randomise (p, r);
+    p.saveScene (7);
+    const auto seventh = allRaw (p);
+    randomise (p, r);
+    return seventh;
+}
+
 } // namespace
 
 TEST (SceneSlots, SavingStoresTheFortySixPresetParametersAndMakesTheSlotActive)
@@ -106,13 +119,7 @@ TEST (SceneSlots, EmptyAndInvalidSlotsDoNothing)
 TEST (SceneSlots, TimerTakesTheLastRequestOnce)
 {
     NirkProcessor p;
-    juce::Random r (3);
-    randomise (p, r);
-    p.saveScene (0);
-    randomise (p, r);
-    p.saveScene (7);
-    const auto seventh = allRaw (p);
-    randomise (p, r);
+    const auto seventh = fillSlotsZeroAndSeven (p, 3);
 
     // Notes 60 and then 67 within one interval: the engine stores 0, then 7.
     p.engine.sceneRequest.store (0);
@@ -154,4 +161,36 @@ TEST (SceneSlots, TheRunningTimerRecallsARequestedSlot)
     EXPECT_EQ (p.activeScene.load(), 5);
     EXPECT_EQ (p.engine.sceneRequest.load(), -1);
     EXPECT_EQ (allRaw (p), saved);
+}
+
+TEST (SceneSlots, SceneNotesInABlockReachTheTimer)
+{
+    // Notes 60 (slot 1) and then 67 (slot 8) in one block, through the MIDI intake and the
+    // engine: the next tick recalls slot 8 only, and the tick after it finds nothing.
+    NirkProcessor p;
+    const auto eighth = fillSlotsZeroAndSeven (p, 4);
+    const auto before = allRaw (p);
+
+    prepare (p, 44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 5);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 200);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (allRaw (p), before); // nothing is recalled on the audio thread
+
+    p.timerCallback();
+    EXPECT_EQ (p.activeScene.load(), 7);
+    for (int i = 0; i < 49; ++i)
+        if (i != 43 && i != 47 && i != 48)
+        {
+            EXPECT_EQ (allRaw (p)[(size_t) i], eighth[(size_t) i]) << nk::paramIds()[(size_t) i];
+        }
+
+    nk::writeParameter (*p.apvts.getParameter ("kaos"), 0.321f);
+    const auto changed = allRaw (p);
+    p.timerCallback();
+    EXPECT_EQ (allRaw (p), changed);
+    EXPECT_EQ (p.engine.sceneRequest.load(), -1);
 }
