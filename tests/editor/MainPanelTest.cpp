@@ -1,6 +1,7 @@
 #include "editor/NirkContent.h"
 #include "editor/NirkEditor.h"
 #include "editor/look/EditorColours.h"
+#include "editor/look/Fonts.h"
 #include "language/Installning.h"
 #include "language/Oversattning.h"
 #include "language/Sprak.h"
@@ -106,6 +107,59 @@ TEST (MainPanel, LayoutAtEditorSize)
         EXPECT_EQ (p.sceneButtons[(size_t) i].getBounds(), R (88 + 47 * i, 65, 43, 26)) << "scene " << i;
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (p.lanes[(size_t) i]->getBounds(), R (570, 60 + 136 * i, 534, 128)) << "lane " << i;
+}
+
+// The panel's own drawing, behind its children: the ground, the title and the tagline in the
+// header band, the four section panels and the scene row's label, in both languages. Drawn here
+// from the list of steps and compared pixel for pixel.
+TEST (MainPanel, OwnPaintingDrawnStepByStep)
+{
+    for (bool english : { false, true })
+    {
+        Panel f (english);
+        juce::Image img (juce::Image::ARGB, 1120, 790, true);
+        {
+            juce::Graphics g (img);
+            f.panel->paint (g);
+        }
+
+        juce::Image expected (juce::Image::ARGB, 1120, 790, true);
+        {
+            juce::Graphics g (expected);
+            g.fillAll (ZorvColours::ground);
+            g.setColour (ZorvColours::sodium);
+            g.setFont (uiFont (40.0f, true, 0.82f));
+            g.drawText ("NIRK", R (18, 8, 110, 44), juce::Justification::centredLeft, true);
+            g.setColour (ZorvColours::muted);
+            g.setFont (uiFont (10.0f, false));
+            g.drawText (english ? "geometric filter machine" : "geometrisk filtermaskin", R (128, 30, 190, 22),
+                        juce::Justification::topLeft, true);
+
+            const auto section = [&g] (R area) {
+                g.setColour (ZorvColours::panel);
+                g.fillRoundedRectangle (area.toFloat(), 6.0f);
+                g.setColour (ZorvColours::line);
+                g.drawRoundedRectangle (area.toFloat().reduced (0.5f), 6.0f, 1.0f);
+            };
+            section ({ 16, 104, 540, 492 });
+            section ({ 16, 60, 540, 36 });
+            g.setColour (ZorvColours::muted);
+            g.setFont (uiFont (10.5f, true));
+            g.drawText (english ? "SCENES" : "SCENER", R (28, 60, 516, 36), juce::Justification::centredLeft, true);
+            section ({ 16, 606, 540, 170 });
+            section ({ 570, 606, 534, 170 });
+        }
+
+        int apart = 0;
+        for (int y = 0; y < 790; ++y)
+            for (int x = 0; x < 1120; ++x)
+                if (img.getPixelAt (x, y) != expected.getPixelAt (x, y))
+                    ++apart;
+        EXPECT_EQ (apart, 0) << (english ? "English" : "Swedish");
+
+        // The lane panels draw their own plates: the panel leaves the ground there.
+        EXPECT_EQ (img.getPixelAt (700, 100), ZorvColours::ground);
+    }
 }
 
 TEST (MainPanel, PresetBoxHeadingsAndIdsInBothLanguages)

@@ -429,3 +429,96 @@ TEST (WheelPaint, FreeRunningHintWhileTheHostIsNotPlaying)
     EXPECT_TRUE (sameImage (rig.wheelImage(), withText (playing, juce::String::fromUTF8 ("Free turn – start the transport for sync"), strip, font,
                                                         ZorvColours::muted)));
 }
+
+namespace
+{
+// The point at phase p on a circle of radius rho around the wheel's centre.
+juce::Point<float> atPhase (double p, float rho)
+{
+    const double a = 2.0 * juce::MathConstants<double>::pi * p - juce::MathConstants<double>::pi / 2.0;
+    return { cx + rho * (float) std::cos (a), cy + rho * (float) std::sin (a) };
+}
+
+juce::Rectangle<float> disc (juce::Point<float> c, float radius)
+{
+    return { c.x - radius, c.y - radius, 2.0f * radius, 2.0f * radius };
+}
+
+// How many pixels differ by more than `tolerance` in any channel.
+int pixelsApart (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)) > tolerance)
+                ++n;
+    return n;
+}
+} // namespace
+
+// With every lane off and nothing held, the wheel is its fixed background: the glow over a disc
+// of 1.1 R, the outer and inner rings, the tick dots, the numerals, the playhead with its head,
+// the plate with the tempo and the subtitle. Drawn here from the list of steps, one by one.
+TEST (WheelPaint, BackgroundDrawnStepByStep)
+{
+    ViewRig rig;
+    rig.set ("takt", 1.0f);
+    rig.set ("linjar", 0.0f);
+    rig.proc.engine.displayBpm.store (120.0);
+    rig.proc.engine.turnPosition.store (2.6);
+
+    juce::Image expected (juce::Image::ARGB, 528, 480, true);
+    {
+        juce::Graphics g (expected);
+        g.fillAll (ZorvColours::ground);
+        const juce::Point<float> c (cx, cy);
+
+        g.setGradientFill (juce::ColourGradient (ZorvColours::sodium.withAlpha (0.1f), c, ZorvColours::ground.withAlpha (0.0f),
+                                                 c.translated (0.0f, R), true));
+        g.fillEllipse (disc (c, 1.1f * R));
+
+        g.setColour (ZorvColours::line2);
+        g.drawEllipse (disc (c, R), 1.2f);
+        g.setColour (ZorvColours::line);
+        for (float share : { 0.8f, 0.6f, 0.42f })
+            g.drawEllipse (disc (c, share * R), 0.8f);
+
+        for (int i = 0; i < 16; ++i)
+        {
+            g.setColour (i % 4 == 0 ? ZorvColours::muted : ZorvColours::line2);
+            g.fillEllipse (disc (atPhase (i / 16.0, R + 14.0f), i % 4 == 0 ? 1.75f : 1.0f));
+        }
+
+        g.setColour (ZorvColours::muted);
+        g.setFont (uiFont (15.0f, true));
+        const char* numerals[] = { "1", "2", "3", "4" };
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto p = atPhase (0.25 * i, R + 28.0f);
+            g.drawText (numerals[i], juce::Rectangle<float> (24.0f, 18.0f).withCentre (p), juce::Justification::centred, true);
+        }
+
+        const auto tip = atPhase (0.6, R);
+        g.setColour (ZorvColours::text.withAlpha (0.35f));
+        g.drawLine (juce::Line<float> (c, tip), 1.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.55f), tip, juce::Colours::white.withAlpha (0.0f),
+                                                 tip.translated (0.0f, 22.0f), true));
+        g.fillEllipse (disc (tip, 22.0f));
+        g.setColour (juce::Colours::white);
+        g.fillEllipse (disc (tip, 4.5f));
+
+        g.setColour (ZorvColours::ground.withAlpha (0.75f));
+        g.fillRoundedRectangle (cx - 67.0f, cy - 34.0f, 134.0f, 68.0f, 6.0f);
+        g.setColour (ZorvColours::text);
+        g.setFont (uiFont (40.0f, true, 0.9f));
+        g.drawText ("120", juce::Rectangle<float> (cx - 75.0f, cy - 40.0f, 150.0f, 60.0f), juce::Justification::centred, true);
+        g.setColour (ZorvColours::muted);
+        g.setFont (uiFont (10.5f, true));
+        g.drawText (juce::String::fromUTF8 ("BPM  ·  1 TAKT"), juce::Rectangle<float> (cx - 75.0f, cy + 10.0f, 150.0f, 22.0f),
+                    juce::Justification::centred, true);
+    }
+
+    const auto img = rig.wheelImage();
+    writePng (img, "wheel_background.png");
+    EXPECT_EQ (pixelsApart (img, expected, 0), 0);
+}
