@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test.
-# First the engine tests under the address and undefined-behaviour sanitizers, then the editor's
-# tests (panels built, rebuilt and destroyed) under the same sanitizers, then a bounded run of the
-# state-restore fuzzer (clang, libFuzzer), then the whole suite of the release build (its CTest
-# summary is the last thing printed).
+# First the engine tests under the address and undefined-behaviour sanitizers, then the framework
+# side's tests (processor, language and editor: panels built, rebuilt and destroyed) under the
+# same sanitizers, then a bounded run of the state-restore fuzzer (clang, libFuzzer), then the
+# whole suite of the release build (its CTest summary is the last thing printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,10 +16,10 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIRK_ENGINE_ONLY=ON
 cmake --build build/asan -j "$JOBS"
 ctest --test-dir build/asan --output-on-failure -j "$JOBS"
 
-echo "== editor tests under sanitizers"
+echo "== processor, language and editor tests under sanitizers"
 cmake -S . -B build/asan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIRK_SANITIZE=ON -DNIRK_BENCHMARKS=OFF
-cmake --build build/asan-ui -j "$JOBS" --target main_panel_tests widget_tests language_tests
-ctest --test-dir build/asan-ui --output-on-failure -j "$JOBS" -R '^(MainPanel|EditorFrame|Knob|Dice|LanePanel|Randomiser|Translation|Setting|Retranslation|Knapp|AboutStory|Locale|WordList)'
+cmake --build build/asan-ui -j "$JOBS" --target framework_tests
+ctest --test-dir build/asan-ui --output-on-failure -j "$JOBS" -L framework
 
 echo "== state restore fuzzing"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
