@@ -93,7 +93,7 @@ class Engine:
         self.historyLength = int(r * 4) + 8
         self.laneBufferLength = int(r * 0.06) + 8
         N = self.historyLength
-        self.inH = [[0.0]*N, [0.0]*N]; self.outH = [[0.0]*N, [0.0]*N]
+        self.inH = [[0.0]*N, [0.0]*N]; self.outH = [[0.0]*N, [0.0]*N]  # input and output history
         for l in self.lanes:
             l.combL = [0.0]*self.laneBufferLength; l.combR = [0.0]*self.laneBufferLength
         self.attackStep = F(1.0 / F(0.0012 * r))
@@ -106,7 +106,6 @@ class Engine:
         self.reset()
 
     def reset(self):
-        N = self.historyLength
         self.inH = [[0.0]*len(self.inH[0]), [0.0]*len(self.inH[0])]
         self.outH = [[0.0]*len(self.outH[0]), [0.0]*len(self.outH[0])]
         for l in self.lanes:
