@@ -26,65 +26,30 @@ constexpr int total = 40000;
 constexpr int segmentStarts[4] = { 0, 12000, 24000, 32000 };
 constexpr int blockSizes[7] = { 256, 100, 512, 7, 300, 1, 64 };
 
-LanePatch lane (bool on, int fx, int cond, int sides, float rot, float spin, float amt, float tone, float len)
-{
-    LanePatch l;
-    l.on = on;
-    l.fx = fx;
-    l.cond = cond;
-    l.sides = sides;
-    l.rot = rot;
-    l.spin = spin;
-    l.amt = amt;
-    l.tone = tone;
-    l.len = len;
-    return l;
-}
-
-Patch patch (const LanePatch (&lanes)[4], double beatsPerTurn, float svang, float kaos, float makro, bool linjar,
-             int loopTurns, float dejavu, bool fyll, int phraseBars, bool kspar, float pump, float mix, float outGain)
-{
-    Patch p;
-    std::copy (std::begin (lanes), std::end (lanes), std::begin (p.lanes));
-    p.beatsPerTurn = beatsPerTurn;
-    p.svang = svang;
-    p.kaos = kaos;
-    p.makro = makro;
-    p.linjar = linjar;
-    p.loopTurns = loopTurns;
-    p.dejavu = dejavu;
-    p.fyll = fyll;
-    p.phraseBars = phraseBars;
-    p.kspar = kspar;
-    p.pump = pump;
-    p.mix = mix;
-    p.outGain = outGain;
-    return p;
-}
-
-std::vector<Patch> patches()
-{
-    const LanePatch a[4] = { lane (true, 0, 0, 4, 0.1f, 0.25f, 0.9f, 0.6f, 0.5f),
-                             lane (true, 4, 1, 3, 0.0f, -0.5f, 0.7f, 0.3f, 0.8f),
-                             lane (true, 2, 9, 5, 0.05f, 0.0f, 1.0f, 0.375f, 0.6f),
-                             lane (true, 6, 8, 7, 0.3f, 1.0f, 0.8f, 0.7f, 1.0f) };
-    const LanePatch b[4] = { lane (true, 1, 0, 16, 0.0f, 0.0f, 0.6f, 0.4f, 0.3f),
-                             lane (true, 3, 9, 8, 0.0f, 0.0f, 1.0f, 1.0f, 0.9f),
-                             lane (true, 7, 7, 16, 0.0f, 0.0f, 0.8f, 0.1f, 0.7f),
-                             lane (true, 8, 2, 2, 0.5f, -1.0f, 0.9f, 0.5f, 1.0f) };
-    const LanePatch c[4] = { lane (false, 1, 0, 16, 0.0f, 0.0f, 0.6f, 0.4f, 0.3f),
-                             lane (true, 5, 0, 6, 0.2f, 0.5f, 1.0f, 0.2f, 0.5f),
-                             lane (true, 2, 3, 16, 0.0f, 0.0f, 0.8f, 0.9f, 0.7f),
-                             lane (true, 8, 0, 1, 0.75f, -0.25f, 1.0f, 1.0f, 1.0f) };
-    const LanePatch d[4] = { lane (true, 3, 0, 4, 0.1f, 0.25f, 0.9f, 0.6f, 0.5f),
-                             lane (true, 0, 1, 3, 0.0f, -0.5f, 0.7f, 0.3f, 0.8f),
-                             lane (true, 6, 9, 5, 0.05f, 0.0f, 1.0f, 0.375f, 0.6f),
-                             lane (true, 4, 8, 7, 0.3f, 1.0f, 0.8f, 0.7f, 1.0f) };
-    return { patch (a, 4.0, 0.3f, 0.6f, 0.8f, false, 2, 0.7f, false, 2, true, 0.5f, 0.9f, 1.2f),
-             patch (b, 2.0, 0.0f, 0.2f, 0.4f, true, 4, 1.0f, false, 0, false, 0.0f, 1.0f, 0.8f),
-             patch (c, 8.0, 1.0f, 0.0f, 1.0f, false, 0, 0.5f, true, 4, true, 1.0f, 0.7f, 2.0f),
-             patch (d, 16.0, 0.3f, 1.0f, 0.8f, true, 2, 0.7f, false, 2, false, 0.2f, 0.9f, 1.2f) };
-}
+// Field order: on, fx, cond, sides, rot, spin, amt, tone, len; then beats per turn, groove,
+// chaos, macro, linear, loop turns, DÉJÀ VU, fill, phrase bars, kick guard, pump, mix, gain.
+const Patch patches[4] = {
+    { { { true, 0, 0, 4, 0.1f, 0.25f, 0.9f, 0.6f, 0.5f },
+        { true, 4, 1, 3, 0.0f, -0.5f, 0.7f, 0.3f, 0.8f },
+        { true, 2, 9, 5, 0.05f, 0.0f, 1.0f, 0.375f, 0.6f },
+        { true, 6, 8, 7, 0.3f, 1.0f, 0.8f, 0.7f, 1.0f } },
+      4.0, 0.3f, 0.6f, 0.8f, false, 2, 0.7f, false, 2, true, 0.5f, 0.9f, 1.2f },
+    { { { true, 1, 0, 16, 0.0f, 0.0f, 0.6f, 0.4f, 0.3f },
+        { true, 3, 9, 8, 0.0f, 0.0f, 1.0f, 1.0f, 0.9f },
+        { true, 7, 7, 16, 0.0f, 0.0f, 0.8f, 0.1f, 0.7f },
+        { true, 8, 2, 2, 0.5f, -1.0f, 0.9f, 0.5f, 1.0f } },
+      2.0, 0.0f, 0.2f, 0.4f, true, 4, 1.0f, false, 0, false, 0.0f, 1.0f, 0.8f },
+    { { { false, 1, 0, 16, 0.0f, 0.0f, 0.6f, 0.4f, 0.3f },
+        { true, 5, 0, 6, 0.2f, 0.5f, 1.0f, 0.2f, 0.5f },
+        { true, 2, 3, 16, 0.0f, 0.0f, 0.8f, 0.9f, 0.7f },
+        { true, 8, 0, 1, 0.75f, -0.25f, 1.0f, 1.0f, 1.0f } },
+      8.0, 1.0f, 0.0f, 1.0f, false, 0, 0.5f, true, 4, true, 1.0f, 0.7f, 2.0f },
+    { { { true, 3, 0, 4, 0.1f, 0.25f, 0.9f, 0.6f, 0.5f },
+        { true, 0, 1, 3, 0.0f, -0.5f, 0.7f, 0.3f, 0.8f },
+        { true, 6, 9, 5, 0.05f, 0.0f, 1.0f, 0.375f, 0.6f },
+        { true, 4, 8, 7, 0.3f, 1.0f, 0.8f, 0.7f, 1.0f } },
+      16.0, 0.3f, 1.0f, 0.8f, true, 2, 0.7f, false, 2, false, 0.2f, 0.9f, 1.2f },
+};
 
 struct TimedNote
 {
@@ -139,7 +104,6 @@ uint64_t fnv (uint64_t h, float x)
 
 TEST (ReferenceRender, EveryOutputBitMatchesTheIndependentModel)
 {
-    const auto p = patches();
     Engine engine;
     engine.prepare (rate);
     Source source;
@@ -165,7 +129,7 @@ TEST (ReferenceRender, EveryOutputBitMatchesTheIndependentModel)
         left.resize ((size_t) n);
         right.resize ((size_t) n);
         source.fill (pos, left.data(), right.data(), n);
-        engine.process (p[(size_t) segment], startBeat + pos * beatsPerSample, bpm, left.data(), right.data(), n,
+        engine.process (patches[segment], startBeat + pos * beatsPerSample, bpm, left.data(), right.data(), n,
                         events.data(), static_cast<int> (events.size()));
         for (int i = 0; i < n; ++i)
             sums[segment] = fnv (fnv (sums[segment], left[(size_t) i]), right[(size_t) i]);
