@@ -116,6 +116,11 @@ public:
 
     static constexpr int64_t noChopYet = -(int64_t (1) << 62);
 
+    // The published atomics are read by the editor while the audio thread writes them; a
+    // type that needed a lock would break the audio thread's no-lock rule.
+    static_assert (std::atomic<int>::is_always_lock_free && std::atomic<double>::is_always_lock_free
+                   && std::atomic<bool>::is_always_lock_free);
+
 private:
     // Values that depend only on the sample rate, the tempo and the patch, computed once per
     // block before the sample loop.

@@ -52,6 +52,9 @@ TEST (ChopTrigger, GrainAndTapeSetupAt120Bpm)
     const Case cases[] = {
         { 2, 0.5f, 120.0, 5512 }, { 2, 0.375f, 120.0, 5512 }, { 2, 0.0f, 120.0, 1378 }, { 2, 1.0f, 120.0, 22050 },
         { 7, 0.25f, 120.0, 2756 }, { 7, 0.1f, 120.0, 1378 }, { 8, 0.0f, 120.0, 441 }, { 8, 1.0f, 120.0, 5292 },
+        // 4 × tone on a half rounds away from zero: 2.5 gives half a beat (not a quarter),
+        // 0.5 an eighth of a beat (not a sixteenth).
+        { 2, 0.625f, 120.0, 11025 }, { 7, 0.125f, 120.0, 2756 },
         { 2, 1.0f, 20.0, 88204 },   // a beat longer than half the history
         { 2, 0.0f, 400.0, 413 },
     };

@@ -49,6 +49,31 @@ TEST (EngineFrame, PrepareSizesBuffers)
     }
 }
 
+// The rate-dependent coefficients, bit for bit. The kick detector's are evaluated wholly in
+// single precision (1 − expf of a float quotient), which differs from the double-precision
+// value in the last bits: at 44.1 kHz kickLpCoef would be 0x1.15bce8p-6 in double. The attack
+// step divides in float by the double product 0.0012 × rate rounded to float (all-float
+// arithmetic gives 0x1.1c71c6p-6 at 48 kHz). Values from an independent float32 calculation.
+TEST (EngineFrame, RateCoefficientsInTheirPrecision)
+{
+    struct Case { double rate; float attackStep, kickLp, fastAtt, fastRel, slowRel; };
+    const Case cases[] = {
+        { 44100.0, 0x1.359972p-6f, 0x1.15bdp-6f, 0x1.6b388p-5f, 0x1.8c2p-11f, 0x1.7c8p-14f },
+        { 48000.0, 0x1.1c71c8p-6f, 0x1.feb28p-7f, 0x1.4e51ep-5f, 0x1.6bf8p-11f, 0x1.5d8p-14f },
+    };
+    for (const auto& c : cases)
+    {
+        Engine e;
+        e.prepare (c.rate);
+        EXPECT_EQ (e.attackStep, c.attackStep) << c.rate;
+        EXPECT_EQ (e.kickLpCoef, c.kickLp) << c.rate;
+        EXPECT_EQ (e.fastAtt, c.fastAtt) << c.rate;
+        EXPECT_EQ (e.fastRel, c.fastRel) << c.rate;
+        EXPECT_EQ (e.slowAtt, c.fastRel) << c.rate;
+        EXPECT_EQ (e.slowRel, c.slowRel) << c.rate;
+    }
+}
+
 TEST (EngineFrame, ConstructionValuesBeforeAnyBlock)
 {
     Engine e;

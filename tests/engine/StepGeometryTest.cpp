@@ -197,6 +197,10 @@ TEST (StepGeometry, StepCoordinate)
     EXPECT_EQ (stepCoordinate (2.0, 0.25f, 0.0f, 4), 7.0);
     EXPECT_EQ (stepCoordinate (1.0, 0.0f, 1.0f, 8), 7.0);   // seven eighths of the corners per turn
     EXPECT_EQ (stepCoordinate (1.0, 0.0f, -1.0f, 8), 9.0);  // nine eighths
+    // Evaluated as s × ((t − rot) + (spin × t) × (−0.125)): the factored forms
+    // s × (t × (1 − spin/8) − rot) and s·t·(1 − spin/8) − s·rot round differently here.
+    EXPECT_EQ (stepCoordinate (0.3, 0.1f, -0.7f, 7), 0x1.9570a39cccccdp+0);
+    EXPECT_EQ (stepCoordinate (0.3, 0.3f, -0.7f, 5), 0x1.0cccc47fffffep-3);
     // Rises with t for every spin.
     for (float spin : { -1.0f, -0.3f, 0.0f, 0.7f, 1.0f })
         EXPECT_LT (stepCoordinate (3.0, 0.1f, spin, 5), stepCoordinate (3.001, 0.1f, spin, 5));
@@ -215,4 +219,8 @@ TEST (EffectiveChaos, ClampsAndAddsMacroAndFill)
     };
     for (const auto& c : cases)
         EXPECT_NEAR (effectiveChaos (c.kaos, c.makro, c.fill), c.expected, 1e-6f);
+
+    // In single precision, fill term + (macro term + chaos): adding the fill to the chaos
+    // first, or to the macro term first, gives 0x1.147aep-1 instead.
+    EXPECT_EQ (effectiveChaos (0.01f, 0.72f, true), 0x1.147ae2p-1f);
 }
