@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test.
-# First the engine tests under the address and undefined-behaviour sanitizers, then the framework
+# First the engine tests under the address and undefined-behaviour sanitizers, then the engine
+# tests built by clang with every instruction of this machine's processor, then the framework
 # side's tests (processor, language and editor: panels built, rebuilt and destroyed) under the
 # same sanitizers, then a bounded run of the state-restore fuzzer (clang, libFuzzer), then the
 # whole suite of the release build (its CTest summary is the last thing printed).
@@ -15,6 +16,13 @@ echo "== engine tests under sanitizers"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNIRK_ENGINE_ONLY=ON -DNIRK_SANITIZE=ON
 cmake --build build/asan -j "$JOBS"
 ctest --test-dir build/asan --output-on-failure -j "$JOBS"
+
+echo "== engine tests built by clang for this machine's processor (-march=native)"
+# Fused multiply-adds would change results here if the build allowed them.
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIRK_ENGINE_ONLY=ON -DNIRK_BENCHMARKS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-march=native
+cmake --build build/native -j "$JOBS"
+ctest --test-dir build/native --output-on-failure -j "$JOBS"
 
 echo "== processor, language and editor tests under sanitizers"
 cmake -S . -B build/asan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIRK_SANITIZE=ON -DNIRK_BENCHMARKS=OFF
