@@ -208,8 +208,10 @@ void Engine::process (const Patch& patch, double beatPosition, double bpm,
             applyEvent (events[eventCursor++], patch, bv);
 
         const double beat = beatPosition + static_cast<double> (i) * frame.beatsPerSample;
-        const float dryL = left[i];
-        const float dryR = right[i];
+        // A non-finite input sample counts as silence: one NaN would otherwise stop the kick
+        // detector for good and fill a sounding filter or comb with NaN for seconds.
+        const float dryL = std::isfinite (left[i]) ? left[i] : 0.0f;
+        const float dryR = std::isfinite (right[i]) ? right[i] : 0.0f;
 
         // 2. Kick detector, kick pattern and pump envelope.
         detectKick (dryL, dryR, beat, bv);

@@ -300,7 +300,7 @@ class Engine:
                 if e['offset'] > i: break
                 self.applyEvent(e, P); ec += 1
             beat = p + i * bps
-            dl, dr = L[i], R[i]
+            dl, dr = (x if math.isfinite(x) else 0.0 for x in (L[i], R[i]))  # non-finite input is silence
             # 2 kick detector
             bar = math.floor(beat / 4)
             if bar != self.currentBar:
