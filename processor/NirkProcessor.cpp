@@ -180,7 +180,9 @@ void NirkProcessor::applyPreset (int index)
     write (g + 9, preset.kspar ? 1.0f : 0.0f);
     write (g + 10, preset.pump);
 
+    // What plays now is the preset, no longer the scene recalled before it.
     currentPreset.store (index);
+    activeScene.store (-1);
 }
 
 void NirkProcessor::getStateInformation (juce::MemoryBlock& dest)

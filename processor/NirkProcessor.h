@@ -45,7 +45,8 @@ public:
     // The scene request intake, every 33 ms on the message thread.
     void timerCallback() override;
 
-    // Applies factory preset index (0..33; anything else changes nothing). Message thread.
+    // Applies factory preset index (0..33; anything else changes nothing) and leaves no scene
+    // active. Message thread.
     void applyPreset (int index);
 
     // A snapshot of every parameter in the engine's units. Any thread; allocates nothing.

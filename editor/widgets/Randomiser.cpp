@@ -159,5 +159,6 @@ void randomiseWholeState (NirkProcessor& proc, juce::Random& random)
     write (proc, "pump", pump);
 
     proc.currentPreset.store (-1);
+    proc.activeScene.store (-1);
 }
 } // namespace nk

@@ -20,7 +20,8 @@ void randomiseLaneShape (NirkProcessor& proc, int lane, juce::Random& random);
 
 // A whole new state: every lane's on switch, effect, condition and shape, and the ten globals
 // that a preset sets; fill, mix and output gain stay as they are. Afterwards no preset is
-// current (currentPreset -1).
+// current and no scene active (currentPreset and activeScene -1); the scene slots keep their
+// contents.
 //   lanes on      one to four (mostly two or three); at least one lane that is on chops on
 //                 every turn (condition ALLTID)
 //   effect        any, the groove-friendly POP, STUTT and TYST the most often

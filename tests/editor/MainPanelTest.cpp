@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 using R = juce::Rectangle<int>;
@@ -221,6 +223,33 @@ TEST (MainPanel, HeaderDieLeavesCustom)
     EXPECT_EQ (f.proc.currentPreset.load(), -1);
     p.timerCallback();
     EXPECT_EQ (p.presetBox.getSelectedId(), 0) << "still no preset after a tick";
+}
+
+// A scene stays marked only while it is what plays: choosing a preset or rolling the header die
+// ends it (the slot keeps its contents), and the row shows that from the next tick.
+TEST (MainPanel, PresetOrHeaderDieEndsTheActiveScene)
+{
+    struct Case { const char* what; std::function<void (NirkContent&)> act; };
+    const Case cases[] = {
+        { "preset box", [] (NirkContent& p) { p.presetBox.setSelectedId (7, juce::sendNotificationSync); } },
+        { "header die", [] (NirkContent& p) { p.allDice.onClick(); } },
+    };
+    for (const auto& c : cases)
+    {
+        Panel f;
+        auto& p = *f.panel;
+        p.saveButton.setToggleState (true, juce::dontSendNotification);
+        p.sceneButtons[2].onClick();
+        p.timerCallback();
+        ASSERT_TRUE (p.sceneButtons[2].getToggleState()) << c.what;
+
+        c.act (p);
+        EXPECT_EQ (f.proc.activeScene.load(), -1) << c.what;
+        EXPECT_FALSE (f.proc.scenes[2].empty()) << c.what;
+        p.timerCallback();
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FALSE (p.sceneButtons[(size_t) i].getToggleState()) << c.what << ", button " << i + 1;
+    }
 }
 
 TEST (MainPanel, SceneButtonsTooltipsSaveAndRecall)

@@ -55,6 +55,22 @@ TEST (SceneSlots, SavingStoresTheFortySixPresetParametersAndMakesTheSlotActive)
         EXPECT_EQ (p.scenes[(size_t) s].empty(), s != 4) << s;
 }
 
+TEST (SceneSlots, APresetEndsTheActiveSceneAndKeepsTheSlots)
+{
+    NirkProcessor p;
+    fillSlotsZeroAndSeven (p, 3);
+    p.recallScene (0);
+    ASSERT_EQ (p.activeScene.load(), 0);
+
+    p.applyPreset (34);   // outside the table: changes nothing
+    EXPECT_EQ (p.activeScene.load(), 0);
+    p.applyPreset (5);
+    EXPECT_EQ (p.activeScene.load(), -1);
+    EXPECT_EQ (p.currentPreset.load(), 5);
+    EXPECT_FALSE (p.scenes[0].empty());
+    EXPECT_FALSE (p.scenes[7].empty());
+}
+
 TEST (SceneSlots, RecallBringsBackEveryValueExactlyEachInItsOwnGesture)
 {
     NirkProcessor p;
@@ -96,8 +112,8 @@ TEST (SceneSlots, RecallBringsBackEveryValueExactlyEachInItsOwnGesture)
 TEST (SceneSlots, EmptyAndInvalidSlotsDoNothing)
 {
     NirkProcessor p;
+    p.applyPreset (3);   // a preset ends the active scene, so the scene is saved after it
     p.saveScene (1);
-    p.applyPreset (3);
     const auto before = allRaw (p);
 
     HostLog log;
