@@ -127,6 +127,14 @@ juce::Rectangle<float> circleAround (juce::Point<float> p, float diameter)
 {
     return { p.x - diameter * 0.5f, p.y - diameter * 0.5f, diameter, diameter };
 }
+
+// The box of numeral i (0..3: "1" at the top, then clockwise), centred on its quarter of the
+// circle just outside the tick dots.
+juce::Rectangle<float> numeralBox (juce::Point<float> centre, float radius, int i)
+{
+    const auto p = Wheel::pointAt (centre, radius + 28.0f, i * 0.25);
+    return { p.x - 12.0f, p.y - 9.0f, 24.0f, 18.0f };
+}
 } // namespace
 
 void Wheel::paint (juce::Graphics& g)
@@ -173,10 +181,7 @@ void Wheel::paint (juce::Graphics& g)
     // Numerals at the four quarters.
     const auto numeralFont = uiFont (15.0f, true);
     for (int i = 0; i < 4; ++i)
-    {
-        const auto p = pointAt (centre, R + 28.0f, i * 0.25);
-        drawCentredText (g, juce::String (i + 1), { p.x - 12.0f, p.y - 9.0f, 24.0f, 18.0f }, numeralFont, ZorvColours::muted);
-    }
+        drawCentredText (g, juce::String (i + 1), numeralBox (centre, R, i), numeralFont, ZorvColours::muted);
 
     // Shapes, lane 1 on the outer ring.
     for (int lane = 0; lane < 4; ++lane)
@@ -216,11 +221,17 @@ void Wheel::paint (juce::Graphics& g)
         drawCentredText (g, dejaVu, { cx - 100.0f, cy + 37.0f, 200.0f, 14.0f }, uiFont (10.0f, true),
                          violet.withAlpha (0.8f));
 
+    // The free-running hint lies in the bottom strip of the view. The bottom numeral's box
+    // reaches down into that strip, so the hint keeps to the part of the strip left of it,
+    // set in by a small margin from the view's edge and from the numeral.
     if (! proc.hostPlaying.load())
     {
         const float hintH = std::min (h, 14.0f);
+        const float margin = 6.0f;
+        const float right = numeralBox (centre, R, 2).getX() - margin;
         drawCentredText (g, sprak::tr (juce::String::fromUTF8 ("Fritt varv – starta transporten för synk")),
-                         { 0.0f, h - hintH, w, hintH }, uiFont (10.5f, false), ZorvColours::muted);
+                         { margin, h - hintH, std::max (0.0f, right - margin), hintH }, uiFont (10.5f, false),
+                         ZorvColours::muted, juce::Justification::centredLeft);
     }
 }
 

@@ -121,13 +121,14 @@ inline juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Ima
 
 // A copy of an image with a text drawn over it as the views draw their texts.
 inline juce::Image withText (const juce::Image& base, const juce::String& text, juce::Rectangle<float> box,
-                             const juce::Font& font, juce::Colour colour)
+                             const juce::Font& font, juce::Colour colour,
+                             juce::Justification just = juce::Justification::centred)
 {
     auto img = base.createCopy();
     juce::Graphics g (img);
     g.setColour (colour);
     g.setFont (font);
-    g.drawText (text, box, juce::Justification::centred, true);
+    g.drawText (text, box, just, true);
     return img;
 }
 

@@ -415,19 +415,63 @@ TEST (WheelPaint, SubtitleShowsTheRateUntranslatedAndTheLinearMark)
     EXPECT_TRUE (juce::Rectangle<int> ((int) cx - 75, (int) cy + 10, 150, 22).contains (area)) << area.toString();
 }
 
-TEST (WheelPaint, FreeRunningHintWhileTheHostIsNotPlaying)
+TEST (WheelPaint, FreeRunningHintWhileTheHostIsNotPlayingLeftOfTheBottomNumeral)
 {
+    // The "3" is centred in a 24 × 18 box on (264, 240 + 206 + 28): x 252..276, y 465..483,
+    // reaching into the bottom strip (y 466..480). The hint keeps to that strip, left-aligned
+    // between 6 px from the view's left edge and 6 px before the numeral's box: x 6..246.
+    const juce::Rectangle<float> numeral3 { 252, 465, 24, 18 };
+    const juce::Rectangle<float> area { 6, 466, 240, 14 };
+    const auto font = uiFont (10.5f, false);
+
+    // The font the hint is drawn with, and each sans face the editor may be drawn with where
+    // this machine has it.
+    std::vector<juce::Font> fonts { font };
+    const auto installed = juce::Font::findAllTypefaceNames();
+    for (const char* name : { "DejaVu Sans", "Liberation Sans" })
+        if (installed.contains (name))
+            fonts.push_back (juce::Font (name, 10.5f, juce::Font::plain));
+
     ViewRig rig;
     const auto playing = rig.wheelImage();
     rig.proc.hostPlaying.store (false);
-    const juce::Rectangle<float> strip { 0, 466, 528, 14 };
-    const auto font = uiFont (10.5f, false);
 
-    EXPECT_TRUE (sameImage (rig.wheelImage(), withText (playing, juce::String::fromUTF8 ("Fritt varv – starta transporten för synk"),
-                                                        strip, font, ZorvColours::muted)));
-    English english;
-    EXPECT_TRUE (sameImage (rig.wheelImage(), withText (playing, juce::String::fromUTF8 ("Free turn – start the transport for sync"), strip, font,
-                                                        ZorvColours::muted)));
+    struct Case { bool english; const char* text; const char* png; };
+    const Case cases[] = { { false, "Fritt varv – starta transporten för synk", "wheel_hint_sv.png" },
+                           { true, "Free turn – start the transport for sync", "wheel_hint_en.png" } };
+    for (const auto& c : cases)
+    {
+        std::optional<English> english;
+        if (c.english)
+            english.emplace();
+        const auto text = juce::String::fromUTF8 (c.text);
+
+        const auto img = rig.wheelImage();
+        writePng (img, c.png);
+        EXPECT_TRUE (sameImage (img, withText (playing, text, area, font, ZorvColours::muted,
+                                               juce::Justification::centredLeft)))
+            << c.text;
+
+        // Only the hint's area changes, and not one pixel of the numeral's box.
+        const auto changed = differingArea (img, playing);
+        EXPECT_FALSE (changed.isEmpty());
+        EXPECT_TRUE (area.toNearestIntEdges().contains (changed)) << changed.toString();
+        EXPECT_FALSE (changed.intersects (numeral3.toNearestIntEdges())) << changed.toString();
+
+        // The text as wide as the font makes it, placed at the left of its area: whole (no
+        // ellipsis) and clear of the numeral.
+        for (const auto& f : fonts)
+        {
+            const float width = f.getStringWidthFloat (text);
+            const auto bounds = juce::Justification (juce::Justification::centredLeft)
+                                    .appliedToRectangle (juce::Rectangle<float> (width, f.getHeight()), area);
+            EXPECT_LE (width, area.getWidth()) << c.text << " in " << f.getTypefaceName();
+            EXPECT_FALSE (bounds.intersects (numeral3)) << c.text << " in " << f.getTypefaceName();
+        }
+    }
+
+    rig.proc.hostPlaying.store (true);
+    EXPECT_TRUE (sameImage (rig.wheelImage(), playing)) << "no hint while the host plays";
 }
 
 namespace
