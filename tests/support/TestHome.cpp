@@ -26,6 +26,10 @@ struct TempHome
         std::filesystem::create_directories (config);
         setenv ("HOME", home.c_str(), 1);
         setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
+        // No X display either: without DISPLAY the framework would try ":0.0", which may be an
+        // X server that an application test started and stops again while this test runs.
+        // A name that no X server can have keeps every test headless.
+        setenv ("DISPLAY", "no-display", 1);
     }
 
     ~TempHome()
