@@ -1,5 +1,6 @@
 #include "NirkEditor.h"
 
+#include "editor/look/Fonts.h"
 #include "editor/look/ZorvColours.h"
 #include "language/Installning.h"
 #include "language/Oversattning.h"
@@ -21,6 +22,7 @@ NirkEditor::NirkEditor (NirkProcessor& p)
     byggPanel();
 
     sprakKnapp.accentColour = ZorvColours::sodium;
+    sprakKnapp.letterFont = uiFont (11.0f, true);
 
     // The switch is written at once; the panel is rebuilt after the click has finished, and
     // only while this editor still exists.

@@ -14,7 +14,7 @@ void Knapp::paintButton (juce::Graphics& g, bool highlighted, bool /*down: drawn
     g.setColour (highlighted ? accentColour.withAlpha (0.7f) : lineColour);
     g.drawRoundedRectangle (r, 3.0f, 1.0f);
 
-    g.setFont (juce::Font (juce::jmin (0.72f * r.getHeight(), 11.0f), juce::Font::bold));
+    g.setFont (letterFont.withHeight (juce::jmin (0.72f * r.getHeight(), 11.0f)));
 
     const bool english = englishActive();
     const float half = r.getWidth() / 2.0f;

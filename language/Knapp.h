@@ -15,6 +15,7 @@ public:
     juce::Colour accentColour { 0xFFFF8A1F }; // active letters; outline while highlighted
     juce::Colour mutedColour { 0xFF8B8E91 };  // letters of the other language
     juce::Colour lineColour { 0xFF34383B };   // outline while not highlighted
+    juce::Font letterFont { 11.0f, juce::Font::bold }; // face and style of the letters; the height follows the button
 
 protected:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;

@@ -14,8 +14,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fuzzing and sanitizer runtimes
   clang libclang-rt-dev
-  # fonts (without any font, text renders blank) and headless application tests
-  fonts-dejavu-core xvfb xauth x11-utils imagemagick
+  # fonts (without any font, text renders blank): Liberation Sans is the editor's face, with
+  # the widths of Arial and Helvetica that its layout is measured for
+  fonts-dejavu-core fonts-liberation
+  # headless application tests
+  xvfb xauth x11-utils imagemagick
 )
 
 missing=()

@@ -132,3 +132,43 @@ void ZorvLnF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int 
     g.setColour (juce::Colour (0xFFF2EFE8));
     g.fillPath (pointer);
 }
+
+namespace
+{
+// A tooltip's text: bold 13 px, centred, its lines balanced within 400 px.
+juce::TextLayout layoutTooltipText (const juce::String& text, juce::Colour colour)
+{
+    juce::AttributedString s;
+    s.setJustification (juce::Justification::centred);
+    s.append (text, uiFont (13.0f, true), colour);
+
+    juce::TextLayout layout;
+    layout.createLayoutWithBalancedLineLengths (s, 400.0f);
+    return layout;
+}
+} // namespace
+
+juce::Rectangle<int> ZorvLnF::getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                                juce::Rectangle<int> parentArea)
+{
+    const auto layout = layoutTooltipText (tipText, juce::Colours::black);
+    const int w = (int) (layout.getWidth() + 14.0f);
+    const int h = (int) (layout.getHeight() + 6.0f);
+
+    // Beside the pointer, on the side of it with more room.
+    return juce::Rectangle<int> (screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24,
+                                 screenPos.y > parentArea.getCentreY() ? screenPos.y - (h + 6) : screenPos.y + 6,
+                                 w, h)
+        .constrainedWithin (parentArea);
+}
+
+void ZorvLnF::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)
+{
+    const juce::Rectangle<float> bounds ((float) width, (float) height);
+    g.setColour (findColour (juce::TooltipWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds, 5.0f);
+    g.setColour (findColour (juce::TooltipWindow::outlineColourId));
+    g.drawRoundedRectangle (bounds.reduced (0.5f), 5.0f, 1.0f);
+
+    layoutTooltipText (text, findColour (juce::TooltipWindow::textColourId)).draw (g, bounds);
+}

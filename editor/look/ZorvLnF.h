@@ -20,6 +20,10 @@ public:
     void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    // Tooltips as the framework lays them out and draws them, in the editor's typeface.
+    juce::Rectangle<int> getTooltipBounds (const juce::String& tipText, juce::Point<int> screenPos,
+                                           juce::Rectangle<int> parentArea) override;
+    void drawTooltip (juce::Graphics&, const juce::String& text, int width, int height) override;
 
     // The combo box body and arrow, with the focus given explicitly.
     static void paintComboBody (juce::Graphics&, int width, int height, bool focused, juce::Colour arrow);

@@ -22,6 +22,9 @@ public:
     // tree does not hold leaves the slider unbound. The tree must outlive the knob.
     void attach (juce::AudioProcessorValueTreeState& apvts, const juce::String& paramID, const juce::String& label);
 
+    // The label as stored; it is drawn through the translation.
+    const juce::String& getLabel() const noexcept { return label; }
+
     // Public so that owners can set its colours and tooltip.
     juce::Slider slider;
 

@@ -218,11 +218,14 @@ TEST (LanePanel, LongHelpBreaksIntoTwoLines)
 {
     Panel p;
     set (p.proc, "l1_cond", 0.0f);
-    set (p.proc, "l1_fx", 8.0f); // FRYS: the longest effect text
-    EXPECT_TRUE (showsHelp (p, "Fryser ett litet korn till en ton som står kvar"));
+    set (p.proc, "l1_fx", 0.0f); // POP: the longest effect text, too wide for one line even squeezed to 0.9
+    EXPECT_TRUE (showsHelp (p, "Resonant lowpass som öppnar och smäller igen"));
     writeTestPng (p.panel->createComponentSnapshot (p.panel->getLocalBounds(), false, 2.0f), "lane-panel-long-help-2x");
     // One 10.5 px line is at most 12 rows of ink, from accent to descender; two take more.
     EXPECT_GE (inkHeightInHelpArea (p.snapshot()), 16);
+    set (p.proc, "l1_fx", 8.0f); // FRYS: a little too wide, squeezed onto one line
+    EXPECT_TRUE (showsHelp (p, "Fryser ett litet korn till en ton som står kvar"));
+    EXPECT_LE (inkHeightInHelpArea (p.snapshot()), 12);
     set (p.proc, "l1_cond", 1.0f);
     EXPECT_TRUE (showsHelp (p, "Bara första varvet av två"));
     EXPECT_LE (inkHeightInHelpArea (p.snapshot()), 12);

@@ -1,4 +1,5 @@
 #include "editor/look/EditorColours.h"
+#include "editor/look/Fonts.h"
 #include "editor/look/ZorvLnF.h"
 
 #include "tests/support/Pixels.h"
@@ -120,6 +121,49 @@ TEST (LookAndFeel, FontsAndComboTextPlacement)
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (6, 1, 88, 24));
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 13.0f);
     EXPECT_TRUE (label.getFont().isBold());
+}
+
+// The editor's face is named, not left to whichever sans-serif the system lists first, and the
+// project's setup installs it. It has Arial's widths: "PHRASE FILL OFF" is 18090 font units
+// wide in Arial Bold and 17753 in Arial (units per em 2048), and at a font height of 13 px (the
+// face's ascent plus descent, 2288 units) the em is 13 x 2048 / 2288 = 11.636 px, so the line
+// is 102.78 px bold and 100.87 px plain; DejaVu Sans Bold takes 109.
+TEST (LookAndFeel, EditorFaceHasArialWidths)
+{
+    ASSERT_TRUE (juce::Font::findAllTypefaceNames().contains ("Liberation Sans")) << "scripts/setup.sh installs it";
+    EXPECT_EQ (uiTypefaceName(), "Liberation Sans");
+
+    struct Case { bool bold; float width; };
+    for (const auto c : { Case { true, 102.78f }, Case { false, 100.87f } })
+    {
+        const auto font = uiFont (13.0f, c.bold);
+        EXPECT_EQ (font.getTypefaceName(), "Liberation Sans");
+        EXPECT_EQ (font.isBold(), c.bold);
+        EXPECT_NEAR (font.getStringWidthFloat ("PHRASE FILL OFF"), c.width, 0.5f) << (c.bold ? "bold" : "plain");
+    }
+}
+
+// Every text the look and feel draws is set in the editor's face: button texts, box texts,
+// popup menus and tooltips. A tooltip is as wide as its text in the bold 13 px face plus the
+// framework's margin of 14 px, and stands 24 px right of and 6 px below the pointer.
+TEST (LookAndFeel, EveryTextItDrawsIsInTheEditorsFace)
+{
+    ZorvLnF lnf;
+    juce::TextButton button;
+    juce::ComboBox box;
+    box.setBounds (0, 0, 112, 26);
+    juce::Label label;
+    lnf.positionComboBoxText (box, label);
+    for (const auto& font : { lnf.getTextButtonFont (button, 30), lnf.getPopupMenuFont(), lnf.getComboBoxFont (box),
+                              label.getFont(), lnf.getLabelFont (label) })
+        EXPECT_EQ (font.getTypefaceName(), uiTypefaceName());
+
+    for (const juce::String tip : { "Svenska / English", "Hur lång tid ett varv runt hjulet tar" })
+    {
+        const auto bounds = lnf.getTooltipBounds (tip, { 100, 100 }, { 0, 0, 1000, 1000 });
+        EXPECT_NEAR ((float) bounds.getWidth(), uiFont (13.0f, true).getStringWidthFloat (tip) + 14.0f, 1.0f) << tip;
+        EXPECT_EQ (bounds.getPosition(), juce::Point<int> (124, 106)) << tip;
+    }
 }
 
 namespace

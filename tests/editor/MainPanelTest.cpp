@@ -364,6 +364,8 @@ TEST (EditorFrame, SizeLanguageButtonAndPanel)
     EXPECT_EQ (e.getIndexOfChildComponent (&e.sprakKnapp), e.getNumChildComponents() - 1) << "in front";
     EXPECT_EQ (e.sprakKnapp.getButtonText(), "SV | EN");
     EXPECT_EQ (e.sprakKnapp.getTooltip(), "Svenska / English");
+    EXPECT_EQ (e.sprakKnapp.letterFont.getTypefaceName(), uiTypefaceName()) << "the editor's face";
+    EXPECT_TRUE (e.sprakKnapp.letterFont.isBold());
     EXPECT_TRUE (sprak::laddat());
     EXPECT_FALSE (e.isResizable());
 }
