@@ -12,8 +12,8 @@ PACKAGES=(
   libxinerama-dev libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing and sanitizer runtimes
-  clang libclang-rt-dev
+  # fuzzing and sanitizer runtimes (libtsan2: GCC's thread sanitizer)
+  clang libclang-rt-dev libtsan2
   # fonts (without any font, text renders blank) and headless application tests
   fonts-dejavu-core xvfb xauth x11-utils imagemagick
 )
