@@ -38,11 +38,11 @@ struct BusyViews
         set ("kspar", 1.0f);
         set ("takt", 1.0f);
         proc.engine.turnPosition.store (12.37);
-        proc.engine.pumpView = 0.5f;
-        proc.engine.heldGlobalEffectView = 36;
+        proc.engine.pumpView.store (0.5f);
+        proc.engine.heldGlobalEffectView.store (36);
         proc.engine.fillActive.store (true);
         for (int i = 0; i < 16; ++i)
-            proc.engine.kickPatternView[i] = i % 4 == 0 ? 0.9f : 0.05f;
+            proc.engine.kickPatternView[i].store (i % 4 == 0 ? 0.9f : 0.05f);
         wheel.setBounds (0, 0, 528, 480);
         strip.setBounds (0, 0, 516, 150);
     }

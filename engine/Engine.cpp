@@ -252,10 +252,12 @@ void Engine::process (const Patch& patch, double beatPosition, double bpm,
         ++sampleCounter;
     }
 
-    // Block end: plain copies for the editor.
-    std::copy (std::begin (kickPattern), std::end (kickPattern), std::begin (kickPatternView));
-    pumpView = pumpEnvelope;
-    heldGlobalEffectView = heldGlobalNote;
+    // Block end: copies for the editor. Relaxed stores: the readers need each value whole, not
+    // any order among them.
+    for (int s = 0; s < 16; ++s)
+        kickPatternView[s].store (kickPattern[s], std::memory_order_relaxed);
+    pumpView.store (pumpEnvelope, std::memory_order_relaxed);
+    heldGlobalEffectView.store (heldGlobalNote, std::memory_order_relaxed);
 }
 
 } // namespace nk

@@ -74,9 +74,11 @@ public:
     std::atomic<double> turnPosition { 0.0 };
     std::atomic<double> displayBpm { 120.0 };
     std::atomic<bool> fillActive { false };
-    float pumpView = 0.0f;
-    float kickPatternView[16] {};
-    int heldGlobalEffectView = -1;
+    // Copies made at the end of every block, stored and loaded relaxed: each value is whole,
+    // but a paint may see the slots of two neighbouring blocks mixed, which the views tolerate.
+    std::atomic<float> pumpView { 0.0f };
+    std::atomic<float> kickPatternView[16] {};
+    std::atomic<int> heldGlobalEffectView { -1 };
     std::atomic<int> sceneRequest { -1 };
 
     //==============================================================================
@@ -119,7 +121,7 @@ public:
     // The published atomics are read by the editor while the audio thread writes them; a
     // type that needed a lock would break the audio thread's no-lock rule.
     static_assert (std::atomic<int>::is_always_lock_free && std::atomic<double>::is_always_lock_free
-                   && std::atomic<bool>::is_always_lock_free);
+                   && std::atomic<bool>::is_always_lock_free && std::atomic<float>::is_always_lock_free);
 
 private:
     // Values that depend only on the sample rate, the tempo and the patch, computed once per

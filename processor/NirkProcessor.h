@@ -72,6 +72,10 @@ public:
     std::vector<nk::MidiEv> midiEvents;
     std::array<nk::SceneSlot, nk::numSceneSlots> scenes;
 
+    // hostPlaying is written by the audio thread and read by the wheel; a type that needed a
+    // lock would break the audio thread's no-lock rule.
+    static_assert (std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NirkProcessor)
 };

@@ -12,8 +12,8 @@ PACKAGES=(
   libxinerama-dev libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzzing and sanitizer runtimes
-  clang libclang-rt-dev
+  # fuzzing and sanitizer runtimes (libtsan2: GCC's thread sanitizer)
+  clang libclang-rt-dev libtsan2
   # fonts (without any font, text renders blank): Liberation Sans is the editor's face, with
   # the widths of Arial and Helvetica that its layout is measured for
   fonts-dejavu-core fonts-liberation

@@ -29,6 +29,11 @@ cmake -S . -B build/asan-ui -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIRK_SA
 cmake --build build/asan-ui -j "$JOBS" --target framework_tests
 ctest --test-dir build/asan-ui --output-on-failure -j "$JOBS" -L framework
 
+echo "== audio and message threads under the thread sanitizer"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIRK_TSAN=ON -DNIRK_BENCHMARKS=OFF
+cmake --build build/tsan -j "$JOBS" --target thread_tests
+ctest --test-dir build/tsan --output-on-failure -L tsan
+
 echo "== state restore fuzzing"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DNIRK_FUZZ=ON

@@ -89,7 +89,10 @@ void Strip::paint (juce::Graphics& g)
 {
     const ViewInputs in = readViewInputs (proc);
     const auto& patch = in.patch;
-    const float* kickPattern = proc.engine.kickPatternView;
+    // One copy of the learned pattern serves the kick-guard preview and the KICK row alike.
+    float kickPattern[16];
+    for (int i = 0; i < 16; ++i)
+        kickPattern[i] = proc.engine.kickPatternView[i].load (std::memory_order_relaxed);
 
     const float w = static_cast<float> (getWidth());
     const float h = static_cast<float> (getHeight());

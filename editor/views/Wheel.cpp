@@ -159,7 +159,7 @@ void Wheel::paint (juce::Graphics& g)
     g.setColour (ZorvColours::line2);
     g.drawEllipse (circleAround (centre, 2.0f * R), 1.2f);
 
-    const float pump = engine.pumpView;
+    const float pump = engine.pumpView.load (std::memory_order_relaxed);
     if (pump > 0.02f)
     {
         g.setColour (ZorvColours::text.withAlpha (0.35f * pump));
@@ -210,7 +210,7 @@ void Wheel::paint (juce::Graphics& g)
                      uiFont (10.5f, true), ZorvColours::muted);
 
     // Badges: the held global effect above the fill.
-    const auto effect = globalEffectLabel (engine.heldGlobalEffectView);
+    const auto effect = globalEffectLabel (engine.heldGlobalEffectView.load (std::memory_order_relaxed));
     if (effect.isNotEmpty())
         drawBadge (g, { cx - 37.0f, cy - 77.0f, 74.0f, 18.0f }, ZorvColours::cold, sprak::tr (effect));
     if (fillShown)

@@ -217,11 +217,12 @@ TEST (StripPaint, KickRowCellsThresholdAndLabel)
 {
     ViewRig rig;
     auto& kick = rig.proc.engine.kickPatternView;
-    std::fill (std::begin (kick), std::end (kick), 0.0f);
-    kick[0] = 1.0f;
-    kick[5] = 0.5f;
-    kick[15] = 0.1001f;
-    kick[9] = 0.1f; // exactly the threshold: a dot
+    for (auto& level : kick)
+        level.store (0.0f);
+    kick[0].store (1.0f);
+    kick[5].store (0.5f);
+    kick[15].store (0.1001f);
+    kick[9].store (0.1f); // exactly the threshold: a dot
 
     struct Case { int takt; int cells; std::set<int> boxes; };
     const Case cases[] = { { 0, 8, { 0, 5 } },

@@ -277,7 +277,8 @@ TEST (ViewsAgreeWithTheEngine, KickGuardPreviewMutesTheChopsTheLearnedPatternHol
             setAt = j;
         }
         if (j == run.numSamples - 1)
-            std::copy (std::begin (engine.kickPatternView), std::end (engine.kickPatternView), std::begin (run.kickView));
+            for (int s = 0; s < 16; ++s)
+                run.kickView[s] = engine.kickPatternView[s].load();
     });
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ (run.kickView[i], pattern[i]) << "the published pattern is the one set";

@@ -292,9 +292,9 @@ TEST (WheelPaint, PumpRingOnlyAbovePointZeroTwo)
     ViewRig rig;
     rig.proc.engine.turnPosition.store (0.6); // the playhead away from the probes
     const auto base = rig.wheelImage();
-    rig.proc.engine.pumpView = 0.02f;
+    rig.proc.engine.pumpView.store (0.02f);
     EXPECT_TRUE (sameImage (rig.wheelImage(), base));
-    rig.proc.engine.pumpView = 0.5f;
+    rig.proc.engine.pumpView.store (0.5f);
     const auto img = rig.wheelImage();
     EXPECT_NE (img.getPixelAt ((int) cx, (int) (cy - R - 4)), base.getPixelAt ((int) cx, (int) (cy - R - 4)));
     EXPECT_NE (img.getPixelAt ((int) (cx + R + 4), (int) cy), base.getPixelAt ((int) (cx + R + 4), (int) cy));
@@ -338,7 +338,7 @@ TEST (WheelPaint, BadgesForTheHeldGlobalEffectAndForFill)
         std::optional<English> english;
         if (c.english)
             english.emplace();
-        rig.proc.engine.heldGlobalEffectView = c.note;
+        rig.proc.engine.heldGlobalEffectView.store (c.note);
         rig.proc.engine.fillActive.store (c.fill);
 
         auto expected = base;
@@ -349,7 +349,7 @@ TEST (WheelPaint, BadgesForTheHeldGlobalEffectAndForFill)
         EXPECT_TRUE (sameImage (rig.wheelImage(), expected)) << c.note << " " << c.fill << " " << c.english;
     }
 
-    rig.proc.engine.heldGlobalEffectView = -1;
+    rig.proc.engine.heldGlobalEffectView.store (-1);
     rig.proc.engine.fillActive.store (false);
     EXPECT_TRUE (sameImage (rig.wheelImage(), base));
 }

@@ -80,7 +80,7 @@ TEST (EngineFrame, ConstructionValuesBeforeAnyBlock)
     EXPECT_EQ (e.turnPosition.load(), 0.0);
     EXPECT_EQ (e.displayBpm.load(), 120.0);
     EXPECT_FALSE (e.fillActive.load());
-    EXPECT_EQ (e.heldGlobalEffectView, -1);
+    EXPECT_EQ (e.heldGlobalEffectView.load(), -1);
     EXPECT_EQ (e.sceneRequest.load(), -1);
     for (auto& c : e.chopCount)
         EXPECT_EQ (c.load(), 0);
@@ -106,18 +106,18 @@ TEST (EngineFrame, PublishedValuesSurviveASecondPrepare)
     Block b (256);
     e.process (p, 6.0, 133.0, b.left.data(), b.right.data(), 256, nullptr, 0);
     e.chopCount[2].store (7);
-    e.kickPatternView[3] = 0.5f;
-    e.pumpView = 0.25f;
-    e.heldGlobalEffectView = 38;
+    e.kickPatternView[3].store (0.5f);
+    e.pumpView.store (0.25f);
+    e.heldGlobalEffectView.store (38);
 
     e.prepare (48000.0);
     EXPECT_EQ (e.turnPosition.load(), 1.5);
     EXPECT_EQ (e.displayBpm.load(), 133.0);
     EXPECT_TRUE (e.fillActive.load());
     EXPECT_EQ (e.chopCount[2].load(), 7);
-    EXPECT_EQ (e.kickPatternView[3], 0.5f);
-    EXPECT_EQ (e.pumpView, 0.25f);
-    EXPECT_EQ (e.heldGlobalEffectView, 38);
+    EXPECT_EQ (e.kickPatternView[3].load(), 0.5f);
+    EXPECT_EQ (e.pumpView.load(), 0.25f);
+    EXPECT_EQ (e.heldGlobalEffectView.load(), 38);
 }
 
 TEST (EngineFrame, EmptyBlockChangesNothing)

@@ -52,7 +52,7 @@ TEST (KickDetector, LearnsFourOnTheFloorInThreeBars)
     for (int slot = 0; slot < 16; ++slot)
         EXPECT_EQ (h.engine.kickPattern[slot], slot % 4 == 0 ? 0.875f : 0.0f) << slot;
     for (int slot = 0; slot < 16; ++slot)
-        EXPECT_EQ (h.engine.kickPatternView[slot], h.engine.kickPattern[slot]);
+        EXPECT_EQ (h.engine.kickPatternView[slot].load(), h.engine.kickPattern[slot]);
 
     // A fourth bar goes on climbing: 0.9375.
     h.runUntil (h.sampleAtBeat (15.99), 512);
@@ -139,14 +139,14 @@ TEST (KickDetector, PumpEnvelopeDecaysOverAFifthOfABeat)
     while (h.engine.samplesSinceKick != 0 && h.position < 10000)
         h.run (1);
     EXPECT_EQ (h.engine.pumpEnvelope, pumpDecay);
-    EXPECT_EQ (h.engine.pumpView, pumpDecay);
+    EXPECT_EQ (h.engine.pumpView.load(), pumpDecay);
     h.run (3527);
-    EXPECT_NEAR (h.engine.pumpView, 0.3679f, 1e-3f);
+    EXPECT_NEAR (h.engine.pumpView.load(), 0.3679f, 1e-3f);
 
     // Silence never detects a kick.
     Harness quiet (44100.0);
     quiet.patch = silentPatch();
     quiet.runUntil (44100, 4096);
-    EXPECT_EQ (quiet.engine.pumpView, 0.0f);
+    EXPECT_EQ (quiet.engine.pumpView.load(), 0.0f);
     EXPECT_GT (quiet.engine.samplesSinceKick, 44100);
 }

@@ -35,7 +35,7 @@ TEST (NoteMap, GlobalNotesAreHeldAndReplaced)
     {
         h.run (16, s.events);
         EXPECT_EQ (h.engine.heldGlobalNote, s.held);
-        EXPECT_EQ (h.engine.heldGlobalEffectView, s.held);
+        EXPECT_EQ (h.engine.heldGlobalEffectView.load(), s.held);
         EXPECT_EQ (h.engine.lastGlobalNote, s.last);
     }
     EXPECT_FALSE (h.engine.noteHeld[36]);

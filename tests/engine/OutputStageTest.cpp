@@ -111,7 +111,7 @@ TEST (OutputStage, BrakeSinksToSilenceAndEndsAfterRelease)
     h.source = [] (int64_t i, float& l, float& r) { l = r = 0.5f * std::sin (0.05f * (float) i); };
     h.runUntil (20000, 512);
     h.run (512, { noteOn (0, 36) });
-    EXPECT_EQ (h.engine.heldGlobalEffectView, 36);
+    EXPECT_EQ (h.engine.heldGlobalEffectView.load(), 36);
     h.runUntil (20000 + 30000, 512);
     h.run (512);
     // (1 − globalMix) × out: the single-precision smoother settles a few millionths below 1.
@@ -122,7 +122,7 @@ TEST (OutputStage, BrakeSinksToSilenceAndEndsAfterRelease)
     h.run (512, { noteOff (0, 36) });
     h.run (2048);
     EXPECT_EQ (h.engine.lastGlobalNote, -1);
-    EXPECT_EQ (h.engine.heldGlobalEffectView, -1);
+    EXPECT_EQ (h.engine.heldGlobalEffectView.load(), -1);
     float peak = 0.0f;
     for (float y : h.left)
         peak = std::max (peak, std::abs (y));

@@ -147,10 +147,10 @@ TEST (ReferenceRender, EveryOutputBitMatchesTheIndependentModel)
     // Kicks on the four beats of the bar, learned over the run.
     const float pattern[16] = { 0x1.cp-1f, 0, 0, 0, 0x1.8p-1f, 0, 0, 0, 0x1.8p-1f, 0, 0, 0, 0x1.cp-1f, 0, 0, 0 };
     for (int s = 0; s < 16; ++s)
-        EXPECT_EQ (engine.kickPatternView[s], pattern[s]) << "slot " << s;
-    EXPECT_EQ (engine.pumpView, 0x1.01693ep-9f);
+        EXPECT_EQ (engine.kickPatternView[s].load(), pattern[s]) << "slot " << s;
+    EXPECT_EQ (engine.pumpView.load(), 0x1.01693ep-9f);
     EXPECT_EQ (engine.turnPosition.load(), 0x1.1f7ced916872bp-1);
     EXPECT_FALSE (engine.fillActive.load());
-    EXPECT_EQ (engine.heldGlobalEffectView, -1);
+    EXPECT_EQ (engine.heldGlobalEffectView.load(), -1);
     EXPECT_EQ (engine.sceneRequest.load(), 7);
 }
