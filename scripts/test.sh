@@ -3,7 +3,8 @@
 # First the engine tests under the address and undefined-behaviour sanitizers, then the engine
 # tests built by clang with every instruction of this machine's processor, then the framework
 # side's tests (processor, language and editor: panels built, rebuilt and destroyed) under the
-# same sanitizers, then a bounded run of the state-restore fuzzer (clang, libFuzzer), then the
+# same sanitizers, then the audio and message threads at work together under the thread
+# sanitizer, then a bounded run of the state-restore fuzzer (clang, libFuzzer), then the
 # whole suite of the release build (its CTest summary is the last thing printed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
