@@ -189,10 +189,10 @@ void NirkProcessor::getStateInformation (juce::MemoryBlock& dest)
 }
 
 // Reads the whole block first (the rule is beside nk::readStateBlock), then applies all of it:
-// every parameter gets the block's value or, where the block has none, its default; the preset
-// index and the eight slots are replaced. So the result depends on the block alone. No scene is
-// active afterwards, since the block does not record one. A block broken in structure changes
-// nothing.
+// every parameter gets the block's value or, where the block has none, its default from the
+// layout (as the parameter holds it when it is built); the preset index and the eight slots are
+// replaced. So the result depends on the block alone. No scene is active afterwards, since the
+// block does not record one. A block broken in structure changes nothing.
 void NirkProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto content = nk::readStateBlock (data, sizeInBytes);

@@ -2,9 +2,9 @@
 
 #include "Presets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 
 namespace nk
 {
@@ -241,8 +241,8 @@ void writeStateBlock (juce::ValueTree treeState, int preset,
 // so nothing changes):
 // - more than maxStateBlockSize bytes; another tag than "VC2!"; a length field other than
 //   size - 9; no final 0 byte or another 0 byte inside the text; text that is not valid UTF-8;
-//   elements nested more than maxNesting deep; comments, CDATA or document types; text that is
-//   not well-formed XML; a root other than NIRK.
+//   elements nested more than maxNesting deep; comments, CDATA or document types; text that the
+//   XML parser does not take; a root other than NIRK (compared exactly).
 // Any other document is read whole, wherever its parts stand among the root's children, and
 // what it lacks takes a fixed value, so the result never depends on the state before:
 // - each PARAM child of the root with exactly one id naming a parameter of the layout and
