@@ -3,7 +3,7 @@
 # audio device at the device rate, and quits cleanly with exit code 0 when its window is closed.
 #
 #   run_app.sh APP X_TOOL DRAIN_TOOL OUT_DIR NAME [--state STATE_TOOL]
-#              [--language sv|en EDITOR_SHOT] [--picture FILE]
+#              [--earlier-state STATE_TOOL] [--language sv|en EDITOR_SHOT] [--picture FILE]
 #
 # Each run gets its own X server (Xvfb picks a free display) and a temporary HOME whose
 # ~/.asoundrc gives an output paced at the device rate: ALSA's file plug-in writes the
@@ -14,6 +14,9 @@
 # screenshot of the screen is kept in OUT_DIR/NAME.png.
 # With --state, the shell's settings file is first filled with a stored state block, and
 # after the quit the block the shell wrote back must be the same, byte for byte.
+# With --earlier-state, the settings file holds a block as an earlier version wrote it (only
+# the parameters it had, no preset, no scenes); the block written back must hold those values,
+# the newer parameters at their defaults, no preset and no scenes.
 # With --language, the language setting is written first (the system's language is English);
 # the window must hold the editor, and its header must match the editor drawn headless in that
 # language (and not in the other).
@@ -35,6 +38,7 @@ PICTURE=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --state) STATE_TOOL=$2; STATE_KIND=played; shift 2 ;;
+    --earlier-state) STATE_TOOL=$2; STATE_KIND=earlier; shift 2 ;;
     --language) LANGUAGE_SETTING=$2; EDITOR_SHOT=$3; shift 3 ;;
     --picture) PICTURE=$2; shift 2 ;;
     *) echo "unknown argument $1"; exit 2 ;;
@@ -118,6 +122,8 @@ fi
 
 case "$STATE_KIND" in
   played) "$STATE_TOOL" make-settings "$HOME/.config/NIRK.settings" "$WORK/stored.bin" \
+            || fail "cannot write the settings file" ;;
+  earlier) "$STATE_TOOL" make-earlier-settings "$HOME/.config/NIRK.settings" \
             || fail "cannot write the settings file" ;;
 esac
 
@@ -240,5 +246,9 @@ case "$STATE_KIND" in
     "$STATE_TOOL" check-settings "$HOME/.config/NIRK.settings" "$WORK/stored.bin" \
       || fail "the state written back differs"
     echo "state restored and written back unchanged" ;;
+  earlier)
+    "$STATE_TOOL" check-earlier-settings "$HOME/.config/NIRK.settings" \
+      || fail "the earlier version's state was not written back whole"
+    echo "the earlier version's state restored and written back whole" ;;
 esac
 echo "PASS"
