@@ -7,8 +7,10 @@
 
    It opens FIFO for reading (waiting for a writer), takes 10 ms worth of bytes at a time on
    deadlines of the monotonic clock, and opens it again whenever the writer closes it (the
-   application reopens its device at start-up). STATUS_FILE is rewritten about every 100 ms
-   with the number of bytes taken so far, in decimal. A line on stderr tells each writer's end.
+   application may reopen its device). STATUS_FILE is rewritten about every 100 ms with a line
+   "BYTES NANOSECONDS": the bytes taken so far and the monotonic clock's time when the count was
+   written, so that the rate between two lines does not depend on when they were read. A line on
+   stderr tells each writer's end.
    It ends on SIGTERM or when the process that started it ends. */
 
 #define _GNU_SOURCE
@@ -43,6 +45,12 @@ static long long nowNs (void)
     return (long long) t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
+/* When the given number of bytes, taken from the anchor time on, have played. */
+static long long deadlineAfter (long long anchorNs, unsigned long long bytes, long long bytesPerSecond)
+{
+    return anchorNs + (long long) ((double) bytes * 1e9 / (double) bytesPerSecond);
+}
+
 static void sleepUntil (long long deadlineNs)
 {
     struct timespec t;
@@ -52,14 +60,14 @@ static void sleepUntil (long long deadlineNs)
         ;
 }
 
-/* Writes the count to a temporary file and renames it over STATUS_FILE, so a reader of the
-   status never sees half a number. */
+/* Writes the count and the monotonic time to a temporary file and renames it over
+   STATUS_FILE, so a reader of the status never sees half a line. */
 static void writeStatus (const char* path, const char* tempPath, unsigned long long total)
 {
     FILE* f = fopen (tempPath, "w");
     if (f == NULL)
         return;
-    fprintf (f, "%llu\n", total);
+    fprintf (f, "%llu %lld\n", total, nowNs());
     if (fclose (f) == 0)
         rename (tempPath, path);
 }
@@ -150,16 +158,15 @@ int main (int argc, char** argv)
             if (got < chunk)
                 break; /* the writer closed the FIFO */
 
+            /* The chunk just taken plays until this deadline. */
             sinceAnchor += (unsigned long long) got;
-            const long long deadline = anchor + (long long) ((double) sinceAnchor * 1e9 / (double) bytesPerSecond);
             const long long now = nowNs();
-            if (now - deadline > maxLagNs)
+            if (now - deadlineAfter (anchor, sinceAnchor, bytesPerSecond) > maxLagNs)
             {
                 anchor = now;
-                sinceAnchor = 0;
-                continue;
+                sinceAnchor = (unsigned long long) got;
             }
-            sleepUntil (deadline);
+            sleepUntil (deadlineAfter (anchor, sinceAnchor, bytesPerSecond));
         }
 
         close (fd);

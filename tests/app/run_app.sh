@@ -162,15 +162,16 @@ audioThreadTicks() {
 # Pacing, over the next seconds: the output is drained at about the device rate (so the audio
 # clock keeps real time), and the audio thread spends most of that time waiting for the device
 # instead of spinning. The bounds are wide: the unpaced null device ran the audio thread on a
-# whole core and the audio clock many times faster than real time.
+# whole core and the audio clock many times faster than real time. The rate of the output is
+# taken between two of the reader's status lines (bytes taken and the time of that count).
 declare -A TICKS0
 while read -r tid ticks; do TICKS0[$tid]=$ticks; done < <(audioThreadTicks)
-DRAINED0=$(cat "$WORK/drained")
+read -r BYTES0 NS0 < "$WORK/drained"
 T0=$(date +%s%N)
 sleep 3
 kill -0 "$APP_PID" 2>/dev/null || fail "the application ended while processing audio"
 T1=$(date +%s%N)
-DRAINED1=$(cat "$WORK/drained")
+read -r BYTES1 NS1 < "$WORK/drained"
 USED=0
 MEASURED=0
 while read -r tid ticks; do
@@ -178,14 +179,17 @@ while read -r tid ticks; do
   USED=$((USED + ticks - TICKS0[$tid]))
   MEASURED=1
 done < <(audioThreadTicks)
-ELAPSED_NS=$((T1 - T0))
-DRAINED=$((DRAINED1 - DRAINED0))
-DRAINED_PERCENT=$((DRAINED * 100 * 1000000000 / (BYTES_PER_SECOND * ELAPSED_NS)))
-echo "the output took $DRAINED bytes in $((ELAPSED_NS / 1000000)) ms: $DRAINED_PERCENT% of the device rate"
-[ "$DRAINED_PERCENT" -ge 25 ] \
-  || fail "the output did not flow at the device rate; was the device opened at $RATE Hz? ($(cd "$WORK" && echo output-*))"
+DRAINED=$((BYTES1 - BYTES0))
+DRAIN_NS=$((NS1 - NS0))
+NO_FLOW="the output did not flow at the device rate; was the device opened at $RATE Hz? ($(cd "$WORK" && echo output-*))"
+# A reader that waits for data writes no new count.
+[ "$DRAIN_NS" -gt 1000000000 ] || fail "$NO_FLOW"
+DRAINED_PERCENT=$((DRAINED * 100 * 1000000000 / (BYTES_PER_SECOND * DRAIN_NS)))
+echo "the output took $DRAINED bytes in $((DRAIN_NS / 1000000)) ms: $DRAINED_PERCENT% of the device rate"
+[ "$DRAINED_PERCENT" -ge 25 ] || fail "$NO_FLOW"
 [ "$DRAINED_PERCENT" -le 150 ] || fail "the output was drained faster than the device rate"
 if [ "$MEASURED" -eq 1 ]; then
+  ELAPSED_NS=$((T1 - T0))
   CPU_PERCENT=$((USED * 100 * 1000000000 / ($(getconf CLK_TCK) * ELAPSED_NS)))
   echo "the audio thread used $CPU_PERCENT% of a core"
   [ "$CPU_PERCENT" -lt 50 ] || fail "the audio thread is not paced by the device: it used $CPU_PERCENT% of a core"
