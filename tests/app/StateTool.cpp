@@ -20,6 +20,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -248,7 +249,10 @@ int checkEarlierSettings (const juce::File& settingsFile)
             fault (juce::String ("no PARAM ") + p.id);
             continue;
         }
-        if (static_cast<float> (found->second.getDoubleValue()) != p.value)
+        // A parameter holds the value nearest the stored one that its normalised float can
+        // reach: a spin of 0.05 over -1..1 comes back as 0.04999995. Any greater difference is
+        // a value not restored.
+        if (std::abs (found->second.getDoubleValue() - static_cast<double> (p.value)) > 1.0e-5)
             fault (juce::String (p.id) + " is " + found->second + ", expected " + juce::String (p.value)
                    + (p.inEarlierBlock ? " (stored)" : " (its default)"));
         values.erase (found);
