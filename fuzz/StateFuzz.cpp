@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the processor's state restore, then checks:
 // - input the reader refuses changes nothing: every parameter value, the preset index, the
 //   slots and the active scene stay as they were;
-// - after input it accepts, the block the processor writes is valid, and restoring that block
-//   writes the same bytes again.
+// - after input it accepts, no scene is active, and the block the processor writes is complete
+//   (a value for every parameter) and restores to the same bytes again;
+// - the restore depends on the input alone: a second processor, set to another state first,
+//   writes the same block after the same input.
 // One processor lives through the whole run, so restores follow one another as in use.
 
 #include "processor/NirkProcessor.h"
@@ -29,7 +31,24 @@ void check (bool condition, const char* what)
     }
 }
 
-bool isValidBlock (const juce::MemoryBlock& b) { return nk::readStateBlock (b.getData(), (int) b.getSize()).has_value(); }
+// A block as this program writes one: read whole, with a value for every parameter.
+bool isCompleteBlock (const juce::MemoryBlock& b)
+{
+    const auto content = nk::readStateBlock (b.getData(), (int) b.getSize());
+    if (! content.has_value())
+        return false;
+    for (const auto& value : content->values)
+        if (! value.has_value())
+            return false;
+    return true;
+}
+
+juce::MemoryBlock stateOf (NirkProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
 
 struct Harness
 {
@@ -37,12 +56,23 @@ struct Harness
     // at exit is not this harness's concern).
     juce::ScopedJuceInitialiser_GUI* juceInit = new juce::ScopedJuceInitialiser_GUI();
     NirkProcessor* processor = new NirkProcessor();
+    NirkProcessor* other = new NirkProcessor();
+    juce::MemoryBlock otherState; // the other processor's state before each comparison
 
     Harness()
     {
-        juce::MemoryBlock first;
-        processor->getStateInformation (first);
-        check (isValidBlock (first), "the first block is valid");
+        check (isCompleteBlock (stateOf (*processor)), "the first block is complete");
+
+        // Values, preset and slots unlike the start state.
+        juce::Random r (7);
+        for (int slot = 0; slot < nk::numSceneSlots; ++slot)
+        {
+            for (auto* param : other->getParameters())
+                param->setValueNotifyingHost (r.nextFloat());
+            other->saveScene (slot);
+        }
+        other->applyPreset (21);
+        otherState = stateOf (*other);
     }
 };
 
@@ -98,13 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    juce::MemoryBlock after;
-    p.getStateInformation (after);
-    check (isValidBlock (after), "the written block is valid");
+    check (p.activeScene.load() == -1, "no scene is active after a restore");
+    const auto after = stateOf (p);
+    check (isCompleteBlock (after), "the written block is complete");
 
     p.setStateInformation (after.getData(), (int) after.getSize());
-    juce::MemoryBlock again;
-    p.getStateInformation (again);
-    check (again == after, "the written block restores to itself");
+    check (stateOf (p) == after, "the written block restores to itself");
+
+    auto& other = *h.other;
+    other.setStateInformation (h.otherState.getData(), (int) h.otherState.getSize());
+    other.setStateInformation (data, (int) size);
+    check (stateOf (other) == after, "the restore does not depend on the state before");
     return 0;
 }

@@ -188,9 +188,11 @@ void NirkProcessor::getStateInformation (juce::MemoryBlock& dest)
     nk::writeStateBlock (apvts.copyState(), currentPreset.load(), scenes, dest);
 }
 
-// Validates the whole block first (the rule is beside nk::readStateBlock) and applies it only
-// when it is valid: every parameter value, the preset index and the eight slots. No scene is
-// active afterwards, since the block does not record one. Anything else changes nothing.
+// Reads the whole block first (the rule is beside nk::readStateBlock), then applies all of it:
+// every parameter gets the block's value or, where the block has none, its default from the
+// layout (as the parameter holds it when it is built); the preset index and the eight slots are
+// replaced. So the result depends on the block alone. No scene is active afterwards, since the
+// block does not record one. A block broken in structure changes nothing.
 void NirkProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto content = nk::readStateBlock (data, sizeInBytes);
@@ -199,8 +201,14 @@ void NirkProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto& ids = nk::paramIds();
     for (int i = 0; i < nk::numParams; ++i)
+    {
         if (auto* parameter = apvts.getParameter (ids[(size_t) i]))
-            nk::writeParameterExactly (*parameter, content->values[(size_t) i]);
+        {
+            const auto& value = content->values[(size_t) i];
+            nk::writeParameterExactly (*parameter, value.has_value() ? *value
+                                                                     : parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        }
+    }
 
     currentPreset.store (content->preset);
     scenes = content->scenes;

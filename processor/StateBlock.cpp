@@ -2,9 +2,9 @@
 
 #include "Presets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <set>
 
 namespace nk
 {
@@ -13,6 +13,11 @@ namespace
 {
 
 constexpr juce::uint32 blockTag = 0x21324356; // "VC2!" in little-endian order
+
+// The deepest element nesting read. A block of this program nests three deep (NIRK, SCENER,
+// SCEN); the margin lets a block with further levels, which are ignored, still be read, while the
+// parser's recursion stays bounded.
+constexpr int maxNesting = 16;
 
 // An integer written as the value tree writes one: an optional minus sign and decimal digits.
 bool parseInteger (const juce::String& text, int lowest, int highest, int& result)
@@ -132,6 +137,9 @@ bool shallowAndPlain (const char* text, size_t length, int maxDepth)
     return true;
 }
 
+// Tag names compare exactly (the framework's own tag test ignores case).
+bool isElement (const juce::XmlElement& e, const char* tag) { return e.getTagName() == tag; }
+
 int indexOfParameter (const juce::String& id)
 {
     const auto& ids = paramIds();
@@ -141,51 +149,61 @@ int indexOfParameter (const juce::String& id)
     return -1;
 }
 
-bool readParam (const juce::XmlElement& e, StateContent& content, std::array<bool, numParams>& seen)
+// The text of an attribute that the element holds exactly once; nothing when it is absent or
+// repeated (the framework's writer never repeats one, so a repeat makes the attribute unusable).
+std::optional<juce::String> singleAttribute (const juce::XmlElement& e, const juce::String& name)
 {
-    if (e.getNumAttributes() != 2 || ! e.hasAttribute ("id") || ! e.hasAttribute ("value"))
-        return false;
-    const int index = indexOfParameter (e.getStringAttribute ("id"));
-    if (index < 0 || seen[(size_t) index])
-        return false;
-    seen[(size_t) index] = true;
-    return parseReal (e.getStringAttribute ("value"), content.values[(size_t) index]);
+    std::optional<juce::String> found;
+    for (int a = 0; a < e.getNumAttributes(); ++a)
+    {
+        if (e.getAttributeName (a) != name)
+            continue;
+        if (found.has_value())
+            return {};
+        found = e.getAttributeValue (a);
+    }
+    return found;
 }
 
-bool readScene (const juce::XmlElement& e, StateContent& content, std::array<bool, numSceneSlots>& seen)
+// A PARAM with a known id and a usable value sets that parameter; a later one overrides it.
+void readParam (const juce::XmlElement& e, StateContent& content)
 {
-    if (e.getNumChildElements() != 0 || e.getNumAttributes() < 2)
-        return false;
+    const auto id = singleAttribute (e, "id");
+    const auto text = singleAttribute (e, "value");
+    if (! id.has_value() || ! text.has_value())
+        return;
+    const int index = indexOfParameter (*id);
+    float value = 0.0f;
+    if (index >= 0 && parseReal (*text, value))
+        content.values[(size_t) index] = value;
+}
 
+// A SCEN fills the slot its nr names, unless an earlier SCEN named that slot already. Its
+// other attributes become the slot's pairs in attribute order; unknown IDs and unusable values
+// are dropped, and an ID given twice keeps its first place with the later value.
+void readScene (const juce::XmlElement& e, StateContent& content, std::array<bool, numSceneSlots>& taken)
+{
+    const auto nr = singleAttribute (e, "nr");
     int slot = -1;
-    SceneSlot pairs;
-    std::set<juce::String> names;
+    if (! nr.has_value() || ! parseInteger (*nr, 0, numSceneSlots - 1, slot) || taken[(size_t) slot])
+        return;
+    taken[(size_t) slot] = true;
 
+    SceneSlot pairs;
     for (int a = 0; a < e.getNumAttributes(); ++a)
     {
         const auto name = e.getAttributeName (a);
-        const auto text = e.getAttributeValue (a);
-        if (! names.insert (name).second)
-            return false;
-
-        if (name == "nr")
-        {
-            if (! parseInteger (text, 0, numSceneSlots - 1, slot))
-                return false;
-            continue;
-        }
-
         float value = 0.0f;
-        if (indexOfParameter (name) < 0 || ! parseReal (text, value))
-            return false;
-        pairs.emplace_back (name, value);
-    }
+        if (name == "nr" || indexOfParameter (name) < 0 || ! parseReal (e.getAttributeValue (a), value))
+            continue;
 
-    if (slot < 0 || seen[(size_t) slot])
-        return false;
-    seen[(size_t) slot] = true;
+        const auto same = std::find_if (pairs.begin(), pairs.end(), [&] (const auto& pair) { return pair.first == name; });
+        if (same != pairs.end())
+            same->second = value;
+        else
+            pairs.emplace_back (name, value);
+    }
     content.scenes[(size_t) slot] = std::move (pairs);
-    return true;
 }
 
 } // namespace
@@ -219,21 +237,25 @@ void writeStateBlock (juce::ValueTree treeState, int preset,
         juce::AudioProcessor::copyXmlToBinary (*xml, dest);
 }
 
-// The restore rule: a block is applied only when it is, in every part, a block of the form that
-// writeStateBlock produces; anything else is refused whole and changes nothing:
-// - at most maxStateBlockSize bytes; the tag "VC2!"; a length field of exactly size - 9; a final
-//   0 byte; no other 0 byte; valid UTF-8; elements nested at most three deep (NIRK, SCENER,
-//   SCEN); no comments, CDATA or document types;
-// - a root NIRK with exactly one attribute, preset, an integer -1..33;
-// - exactly 49 PARAM children, one per parameter ID of the layout in any order, each with
-//   exactly the attributes id and value; then exactly one SCENER, the last child, with no
-//   attributes; no other children and no text;
-// - SCENER holds only SCEN elements without children: each with nr, an integer 0..7 used by no
-//   other SCEN, and at least one other attribute; every other attribute is named by a parameter
-//   ID of the layout, once per SCEN;
-// - every value is a decimal number that is finite in single precision. Values outside a
-//   parameter's range are accepted here; the parameter clamps them when it is set, and a scene
-//   keeps them until it is recalled.
+// The restore rule. A block that is broken in structure is refused whole (nothing is returned,
+// so nothing changes):
+// - more than maxStateBlockSize bytes; another tag than "VC2!"; a length field other than
+//   size - 9; no final 0 byte or another 0 byte inside the text; text that is not valid UTF-8;
+//   elements nested more than maxNesting deep; comments, CDATA or document types; text that the
+//   XML parser does not take; a root other than NIRK (compared exactly).
+// Any other document is read whole, wherever its parts stand among the root's children, and
+// what it lacks takes a fixed value, so the result never depends on the state before:
+// - each PARAM child of the root with exactly one id naming a parameter of the layout and
+//   exactly one value holding a decimal number finite in single precision gives that
+//   parameter its value; of several such PARAMs for one ID the last counts. A parameter with
+//   none stays empty in the result: the parameter's default applies;
+// - preset: the root's preset attribute when it is an integer -1..33, else -1;
+// - scenes: the SCEN children of the root's first SCENER child (see readScene); every slot no
+//   SCEN fills is empty, all eight when there is no SCENER;
+// - attributes, elements and text of any other kind, and PARAM or SCEN elements elsewhere in
+//   the tree, are ignored.
+// Values outside a parameter's range are taken as they are; the parameter clamps them when it
+// is set, and a scene keeps them until it is recalled.
 std::optional<StateContent> readStateBlock (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes < 9 || sizeInBytes > maxStateBlockSize)
@@ -249,39 +271,31 @@ std::optional<StateContent> readStateBlock (const void* data, int sizeInBytes)
     const char* text = bytes + 8;
     if (std::memchr (text, 0, length) != nullptr
         || ! juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length))
-        || ! shallowAndPlain (text, length, 3))
+        || ! shallowAndPlain (text, length, maxNesting))
         return {};
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (length)));
-    if (xml == nullptr || ! xml->hasTagName ("NIRK"))
+    if (xml == nullptr || ! isElement (*xml, "NIRK"))
         return {};
 
-    StateContent content;
-    if (xml->getNumAttributes() != 1 || ! xml->hasAttribute ("preset")
-        || ! parseInteger (xml->getStringAttribute ("preset"), -1, numPresets - 1, content.preset))
-        return {};
+    StateContent content; // preset -1, every value empty, every slot empty
+    if (const auto preset = singleAttribute (*xml, "preset"))
+        parseInteger (*preset, -1, numPresets - 1, content.preset);
 
-    const int numChildren = xml->getNumChildElements();
-    if (numChildren != numParams + 1)
-        return {};
-
-    std::array<bool, numParams> seenParam {};
-    for (int i = 0; i < numParams; ++i)
+    std::array<bool, numSceneSlots> slotTaken {};
+    bool scenesRead = false;
+    for (const auto* child : xml->getChildIterator())
     {
-        const auto* e = xml->getChildElement (i);
-        if (e == nullptr || ! e->hasTagName ("PARAM") || e->getNumChildElements() != 0
-            || ! readParam (*e, content, seenParam))
-            return {};
+        if (isElement (*child, "PARAM"))
+            readParam (*child, content);
+        else if (isElement (*child, "SCENER") && ! scenesRead)
+        {
+            scenesRead = true;
+            for (const auto* scen : child->getChildIterator())
+                if (isElement (*scen, "SCEN"))
+                    readScene (*scen, content, slotTaken);
+        }
     }
-
-    const auto* scener = xml->getChildElement (numParams);
-    if (scener == nullptr || ! scener->hasTagName ("SCENER") || scener->getNumAttributes() != 0)
-        return {};
-
-    std::array<bool, numSceneSlots> seenSlot {};
-    for (const auto* scen : scener->getChildIterator())
-        if (! scen->hasTagName ("SCEN") || ! readScene (*scen, content, seenSlot))
-            return {};
 
     return content;
 }

@@ -22,10 +22,12 @@ namespace nk
 void writeStateBlock (juce::ValueTree treeState, int preset,
                       const std::array<SceneSlot, numSceneSlots>& scenes, juce::MemoryBlock& dest);
 
-// What a valid block holds.
+// What a block holds, as far as it can be used.
 struct StateContent
 {
-    std::array<float, numParams> values {};  // real values, in layout order (see paramIds)
+    // Real values in layout order (see paramIds); empty where the block has no usable value,
+    // so that the parameter's default applies.
+    std::array<std::optional<float>, numParams> values {};
     int preset = -1;
     std::array<SceneSlot, numSceneSlots> scenes;
 };
@@ -34,8 +36,9 @@ struct StateContent
 // parameters and eight full slots come to about 20 kB).
 constexpr int maxStateBlockSize = 64 * 1024;
 
-// Reads a block, or gives nothing when the block is not, in every part, a block of this form
-// (see StateBlock.cpp for the exact rule). Never applies anything itself.
+// Reads a block: gives nothing when the block is broken in structure (the wrapping, the XML,
+// the root), and otherwise whatever the document holds that can be used (see StateBlock.cpp for
+// the exact rule). Never applies anything itself.
 std::optional<StateContent> readStateBlock (const void* data, int sizeInBytes);
 
 } // namespace nk
