@@ -11,6 +11,7 @@
 #include "processor/Presets.h"
 #include "tests/engine/DrumSignal.h"
 #include "tests/support/LanguageState.h"
+#include "tests/support/Snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +84,6 @@ void addNotes (int64_t block, juce::MidiBuffer& midi)
         on (note, 100);
         off (note, 101);
     }
-}
-
-juce::Image paintOf (juce::Component& c)
-{
-    juce::Image img (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
-    juce::Graphics g (img);
-    c.paintEntireComponent (g, true);
-    return img;
 }
 
 int opaquePixels (const juce::Image& img)
@@ -193,8 +186,8 @@ TEST (Threads, AudioBlocksRunWhileTheMessageThreadWorksTheProcessorAndPaints)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 
         auto& panel = *editor->panel;
-        paintedPixels += opaquePixels (paintOf (panel.wheel));
-        paintedPixels += opaquePixels (paintOf (panel.strip));
+        paintedPixels += opaquePixels (snapshotOf (panel.wheel));
+        paintedPixels += opaquePixels (snapshotOf (panel.strip));
 
         proc.saveScene (round % nk::numSceneSlots);
         proc.recallScene ((round + 3) % nk::numSceneSlots);
@@ -209,7 +202,7 @@ TEST (Threads, AudioBlocksRunWhileTheMessageThreadWorksTheProcessorAndPaints)
         }
 
         if (round % 8 == 3)
-            paintedPixels += opaquePixels (editor->createComponentSnapshot (editor->getLocalBounds(), false, 1.0f));
+            paintedPixels += opaquePixels (snapshotOf (*editor));
 
         // A language click in the middle: the whole panel is rebuilt while blocks run.
         if (round == rounds / 2)
